@@ -1,0 +1,4 @@
+// GDI and the screen.
+#pragma once
+
+#include "platform/gdi/metrics.h"

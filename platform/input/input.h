@@ -1,0 +1,3 @@
+// Input injection.
+#pragma once
+

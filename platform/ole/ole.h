@@ -1,0 +1,3 @@
+// OLE Automation dates and strings.
+#pragma once
+

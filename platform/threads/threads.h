@@ -1,0 +1,3 @@
+// Threads and timing.
+#pragma once
+

@@ -1,0 +1,3 @@
+// The shell: notification tray and full-screen calls.
+#pragma once
+

@@ -1,0 +1,5 @@
+// Windows, messages, dialogs, message boxes and resources.
+#pragma once
+
+#include "platform/windows/message_box.h"
+#include "platform/windows/quit.h"
