@@ -11,6 +11,21 @@ namespace shell_test {
 // A TCP port on the loopback interface that nothing listens on right now.
 int FreePort();
 
+// Listens on the loopback port's every address while it lives, as another
+// program holding the port would.
+class PortHolder {
+ public:
+  explicit PortHolder(int port);
+  ~PortHolder() { Release(); }
+  PortHolder(const PortHolder&) = delete;
+  PortHolder& operator=(const PortHolder&) = delete;
+  bool Holding() const { return m_fd >= 0; }
+  void Release();
+
+ private:
+  int m_fd = -1;
+};
+
 class RawViewer {
  public:
   RawViewer() = default;

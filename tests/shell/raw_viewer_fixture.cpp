@@ -39,6 +39,23 @@ int FreePort() {
   return port;
 }
 
+PortHolder::PortHolder(int port) {
+  m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(uint16_t(port));
+  address.sin_addr.s_addr = htonl(INADDR_ANY);
+  if (::bind(m_fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 ||
+      ::listen(m_fd, 1) != 0) {
+    Release();
+  }
+}
+
+void PortHolder::Release() {
+  if (m_fd >= 0) ::close(m_fd);
+  m_fd = -1;
+}
+
 RawViewer::~RawViewer() {
   if (m_fd >= 0) ::close(m_fd);
 }

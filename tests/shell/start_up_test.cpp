@@ -137,6 +137,21 @@ TEST(StartUp, ServerListensOnThePortAndTellsTheDeviceName) {
   EXPECT_EQ(program.Exit(), 0);
 }
 
+TEST(StartUp, PortHeldByAnotherProgramIsTriedUntilItIsFree) {
+  FreshStart fresh;
+  const int port = FreePort();
+  PortHolder other(port);
+  ASSERT_TRUE(other.Holding());
+  RunningProgram program({"-port:" + std::to_string(port)});
+  ASSERT_NE(program.Dialog(), nullptr);
+  ASSERT_TRUE(program.WaitForServerStart());
+  other.Release();
+  RawViewer viewer;
+  ASSERT_TRUE(viewer.ConnectWithin(port, 10s));
+  EXPECT_TRUE(viewer.Handshake());
+  EXPECT_EQ(program.Exit(), 0);
+}
+
 TEST(ApplyPortText, ConvertsAsAtoiAndSavesWithoutRangeCheck) {
   struct Case {
     std::u16string text;
