@@ -13,7 +13,7 @@
 
 #include "engine/rfb_server.h"
 #include "platform/platform.h"
-#include "support/qk_registry.h"
+#include "support/qkregistry.h"
 
 // The port as text: option "port", field 1004, or the decimal text of g_nPort.
 extern CString g_strPort;

@@ -8,7 +8,7 @@
 #include "shell/resources/resource.h"
 #include "shell/server_thread.h"
 #include "shell/settings_dialog.h"
-#include "support/cmd_line_parser.h"
+#include "support/cmdline_parser.h"
 
 namespace {
 
@@ -76,7 +76,7 @@ void CreateServerWindow(HINSTANCE hInstance) {
 
 int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE, LPWSTR, int) {
   CCmdLineParser parser(GetCommandLineW(), false);
-  CCmdLineParser::POSITION pos = parser.Begin();
+  COptionMap::const_iterator pos = parser.Begin();
   CString key;
   CString value;
   bool portGiven = false;
