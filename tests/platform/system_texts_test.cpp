@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -57,16 +59,26 @@ TEST(FormatMessage, GivesTheTextOfACode) {
 // the headers themselves, so a code added later without a text fails here.
 TEST(FormatMessage, EveryDeclaredErrorCodeHasAText) {
   const std::filesystem::path root = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path();
-  const std::regex define(
-      R"(^\s*#\s*define\s+(ERROR_[A-Z0-9_]+|WSAE[A-Z0-9_]+|WSANOTINITIALISED|WSASYSNOTREADY|WSAVERNOTSUPPORTED|WSAHOST_NOT_FOUND|WSATRY_AGAIN|WSANO_RECOVERY|WSANO_DATA)\s+\(?\s*(\d+)L?\s*\)?\s*(//.*)?$)");
+  auto isErrorName = [](const std::string& name) {
+    static const char* const kSocketNames[] = {"WSANOTINITIALISED", "WSASYSNOTREADY", "WSAVERNOTSUPPORTED",
+                                               "WSAHOST_NOT_FOUND", "WSATRY_AGAIN", "WSANO_RECOVERY",
+                                               "WSANO_DATA"};
+    if (name.starts_with("ERROR_") || name.starts_with("WSAE")) return true;
+    return std::find(std::begin(kSocketNames), std::end(kSocketNames), name) != std::end(kSocketNames);
+  };
   std::map<std::string, DWORD> codes;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(root / "platform")) {
     if (entry.path().extension() != ".h") continue;
     std::ifstream in(entry.path());
     std::string line;
-    std::smatch m;
     while (std::getline(in, line)) {
-      if (std::regex_match(line, m, define)) codes[m[1]] = DWORD(std::stoul(m[2]));
+      // "#define NAME 123L", the number maybe in parentheses.
+      std::istringstream words(line);
+      std::string directive, name, value;
+      if (!(words >> directive >> name >> value) || directive != "#define" || !isErrorName(name)) continue;
+      std::erase_if(value, [](char c) { return c == '(' || c == ')' || c == 'L'; });
+      if (value.empty() || !std::all_of(value.begin(), value.end(), ::isdigit)) continue;
+      codes[name] = DWORD(std::stoul(value));
     }
   }
   ASSERT_TRUE(codes.count("ERROR_NO_MORE_ITEMS")) << "headers not found below " << root;
