@@ -41,6 +41,8 @@ class RawViewer {
   // into *desktopName), ScreenSize, then our SetPixelFormat and SetEncodings.
   // False when the server did not complete it.
   bool Handshake(std::string* desktopName = nullptr);
+  // Sends nothing more: the server reads the end of the stream.
+  void CloseWrite();
   // True once the server has closed the connection within the bound; what it
   // sends meanwhile is read and dropped.
   bool WaitClosed(std::chrono::milliseconds bound);

@@ -123,6 +123,10 @@ bool RawViewer::Handshake(std::string* desktopName) {
          WriteAll(setEncodings, sizeof(setEncodings));
 }
 
+void RawViewer::CloseWrite() {
+  ::shutdown(m_fd, SHUT_WR);
+}
+
 bool RawViewer::WaitClosed(std::chrono::milliseconds bound) {
   const auto deadline = std::chrono::steady_clock::now() + bound;
   std::vector<uint8_t> sink(65536);
