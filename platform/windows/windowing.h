@@ -3,3 +3,4 @@
 
 #include "platform/windows/message_box.h"
 #include "platform/windows/quit.h"
+#include "platform/windows/string_table.h"
