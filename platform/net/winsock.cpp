@@ -109,7 +109,7 @@ void WSASetLastError(int code) { SetLastError(DWORD(code)); }
 SOCKET socket(int af, int type, int protocol) {
   if (Startup().started.load() <= 0) return Fail(WSANOTINITIALISED), INVALID_SOCKET;
   if (af != AF_INET) return Fail(WSAEAFNOSUPPORT), INVALID_SOCKET;
-  if (type != SOCK_STREAM) return Fail(WSAESOCKTNOSUPPORT), INVALID_SOCKET;
+  if (type != SOCK_STREAM) return Fail(WSAEPROTONOSUPPORT), INVALID_SOCKET;
   if (protocol != 0 && protocol != IPPROTO_TCP) return Fail(WSAEPROTONOSUPPORT), INVALID_SOCKET;
   int fd = posix::OpenTcp();
   if (fd < 0) return Fail(-fd), INVALID_SOCKET;

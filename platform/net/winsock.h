@@ -54,7 +54,6 @@ typedef uint32_t SOCKET;  // u_short and u_int come with <sys/types.h>
 #define WSAENOTSOCK 10038
 #define WSAEMSGSIZE 10040
 #define WSAEPROTONOSUPPORT 10043
-#define WSAESOCKTNOSUPPORT 10044
 #define WSAEOPNOTSUPP 10045
 #define WSAEAFNOSUPPORT 10047
 #define WSAEADDRINUSE 10048
