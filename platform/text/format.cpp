@@ -1,4 +1,5 @@
 // The device's wide formatter (wsprintfW family).
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -7,6 +8,9 @@
 
 namespace orvix::platform {
 namespace {
+
+// Widths and precisions beyond this are cut to it; no result needs more.
+constexpr int kFieldLimit = 1 << 16;
 
 struct Spec {
   bool left = false, plus = false, blank = false, zero = false, alt = false;
@@ -26,7 +30,7 @@ class Sink {
     }
   }
   void Repeat(WCHAR c, int n) {
-    for (int i = 0; i < n; ++i) Put(c);
+    for (int i = 0; i < n && room_; ++i) Put(c);
   }
   bool Full() const { return room_ == 0; }
 
@@ -74,7 +78,7 @@ void FormatInteger(Sink& sink, Spec spec, WCHAR type, uint64_t bits) {
   } while (magnitude);
   if (spec.precision >= 0) {
     if (spec.precision == 0 && digits == u"0") digits.clear();
-    while (int(digits.size()) < spec.precision) digits.insert(digits.begin(), u'0');
+    if (int(digits.size()) < spec.precision) digits.insert(0, spec.precision - digits.size(), u'0');
     spec.zero = false;
   }
   std::u16string prefix;
@@ -86,10 +90,29 @@ void FormatInteger(Sink& sink, Spec spec, WCHAR type, uint64_t bits) {
   PutPadded(sink, spec, prefix + digits, prefix.size());
 }
 
+// A field number: digits, cut to kFieldLimit.
+int ReadField(const WCHAR*& p) {
+  int value = 0;
+  for (; *p >= u'0' && *p <= u'9'; ++p) value = std::min(value * 10 + (*p - u'0'), kFieldLimit);
+  return value;
+}
+
+int ClampField(int value) { return value < -kFieldLimit ? -kFieldLimit : std::min(value, kFieldLimit); }
+
+// The characters of a string argument, reading no further than a precision
+// allows: such a string need not be terminated.
+template <typename Char>
+size_t BoundedLength(const Char* s, int precision) {
+  size_t n = 0;
+  while ((precision < 0 || n < size_t(precision)) && s[n]) ++n;
+  return n;
+}
+
 }  // namespace
 
 void FormatWide(std::u16string& out, size_t max, LPCWSTR fmt, va_list ap) {
   Sink sink(out, max);
+  if (!fmt) return;
   for (const WCHAR* p = fmt; *p && !sink.Full(); ++p) {
     if (*p != u'%') {
       sink.Put(*p);
@@ -110,20 +133,20 @@ void FormatWide(std::u16string& out, size_t max, LPCWSTR fmt, va_list ap) {
       else break;
     }
     if (*p == u'*') {
-      spec.width = va_arg(ap, int);
+      spec.width = ClampField(va_arg(ap, int));
       if (spec.width < 0) spec.left = true, spec.width = -spec.width;
       ++p;
     } else {
-      while (*p >= u'0' && *p <= u'9') spec.width = spec.width * 10 + (*p++ - u'0');
+      spec.width = ReadField(p);
     }
     if (*p == u'.') {
       ++p;
       spec.precision = 0;
       if (*p == u'*') {
-        spec.precision = va_arg(ap, int);
+        spec.precision = ClampField(va_arg(ap, int));
         ++p;
       } else {
-        while (*p >= u'0' && *p <= u'9') spec.precision = spec.precision * 10 + (*p++ - u'0');
+        spec.precision = ReadField(p);
       }
     }
     if (*p == u'l') {
@@ -156,12 +179,13 @@ void FormatWide(std::u16string& out, size_t max, LPCWSTR fmt, va_list ap) {
         std::u16string text;
         if (type == u'S' || spec.narrow) {
           const char* s = va_arg(ap, const char*);
-          text = FromNarrow(s ? s : "(null)");
+          if (!s) s = "(null)";
+          text = FromNarrow(std::string(s, BoundedLength(s, spec.precision)).c_str());
         } else {
           const WCHAR* s = va_arg(ap, const WCHAR*);
-          text = s ? s : u"(null)";
+          if (!s) s = u"(null)";
+          text.assign(s, BoundedLength(s, spec.precision));
         }
-        if (spec.precision >= 0 && size_t(spec.precision) < text.size()) text.resize(spec.precision);
         PutPadded(sink, spec, text, size_t(-1));
         break;
       }

@@ -8,3 +8,4 @@
 #include "platform/windows/resources.h"
 #include "platform/windows/message_box.h"
 #include "platform/windows/quit.h"
+#include "platform/windows/string_table.h"

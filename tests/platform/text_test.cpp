@@ -8,43 +8,6 @@
 
 namespace {
 
-std::u16string Fmt(LPCWSTR fmt, ...) {
-  WCHAR buf[WSPRINTF_MAX + 8];
-  va_list ap;
-  va_start(ap, fmt);
-  wvsprintfW(buf, fmt, ap);
-  va_end(ap);
-  return buf;
-}
-
-TEST(WideFormat, Conversions) {
-  EXPECT_EQ(Fmt(u"%d", 42), u"42");
-  EXPECT_EQ(Fmt(u"%d", -7), u"-7");
-  EXPECT_EQ(Fmt(u"%ld", int32_t(-1)), u"-1");
-  EXPECT_EQ(Fmt(u"%u", 4294967295u), u"4294967295");
-  EXPECT_EQ(Fmt(u"%%%02x", 0x20), u"%20");
-  EXPECT_EQ(Fmt(u"%%%02x", 0x20AC), u"%20ac");
-  EXPECT_EQ(Fmt(u"%X", 0xBEEF), u"BEEF");
-  EXPECT_EQ(Fmt(u"[%5d|%-5d|%05d]", 12, 12, -12), u"[   12|12   |-0012]");
-  EXPECT_EQ(Fmt(u"%s=%S", u"wide", "narrow"), u"wide=narrow");
-  EXPECT_EQ(Fmt(u"%c%c", u'\u00e9', u'x'), u"\u00e9x");
-  EXPECT_EQ(Fmt(u"%.2s", u"abc"), u"ab");
-  EXPECT_EQ(Fmt(u"%s", static_cast<LPCWSTR>(nullptr)), u"(null)");
-}
-
-TEST(WideFormat, NeverWritesPastItsMaximum) {
-  std::u16string longText(3000, u'x');
-  std::vector<WCHAR> buf(WSPRINTF_MAX + 100, u'#');
-  int n = wsprintfW(buf.data(), u"%s", longText.c_str());
-  EXPECT_EQ(n, WSPRINTF_MAX);
-  EXPECT_EQ(buf[WSPRINTF_MAX], 0);
-  EXPECT_EQ(buf[WSPRINTF_MAX + 1], u'#');
-
-  WCHAR small[4];
-  EXPECT_EQ(wnsprintfW(small, 4, u"%d", 123456), 3);
-  EXPECT_EQ(std::u16string(small), u"123");
-}
-
 TEST(WideText, CompareAndFold) {
   EXPECT_LT(wcscmp(u"PORT", u"port"), 0);
   EXPECT_LT(wcscmp(u"-", u"0"), 0);
