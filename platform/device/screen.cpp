@@ -4,7 +4,35 @@
 #include <cstdlib>
 #include <utility>
 
+#include "platform/device/desktop.h"
+
 namespace orvix::device {
+
+namespace {
+
+PixelLayout LayoutFor(int depth) {
+  switch (depth) {
+    case 16: return PixelLayout::Rgb565;
+    case 24: return PixelLayout::Bgr888;
+    case 32: return PixelLayout::Bgrx8888;
+    default: return PixelLayout::Indexed8;
+  }
+}
+
+}  // namespace
+
+std::vector<uint32_t> Screen::PaletteOf(int depth) {
+  std::vector<uint32_t> palette;
+  if (depth == 8) {
+    for (uint32_t i = 0; i < 256; ++i) {
+      uint32_t r = (i >> 5) * 255 / 7, g = ((i >> 2) & 7) * 255 / 7, b = (i & 3) * 255 / 3;
+      palette.push_back((r << 16) | (g << 8) | b);
+    }
+  } else if (depth == 4) {
+    for (uint32_t i = 0; i < 16; ++i) palette.push_back(i * 17 * 0x010101);
+  }
+  return palette;
+}
 
 Screen& Screen::Instance() {
   static Screen* screen = new Screen;
@@ -17,6 +45,25 @@ Screen::Screen() {
     std::fprintf(stderr, "ORVIX_SCREEN: '%s' is not WIDTHxHEIGHTxDEPTH; using 240x320x16\n", setting);
     m_geometry = ScreenGeometry{};
   }
+  std::lock_guard lock(m_mutex);
+  RebuildLocked();
+}
+
+void Screen::RebuildLocked() {
+  const ScreenGeometry& g = m_geometry;
+  m_surface.layout = LayoutFor(g.depth);
+  m_palette = PaletteOf(g.depth);
+  m_matcher.SetTable(m_palette.data(), static_cast<int>(m_palette.size()));
+  m_surface.width = g.width;
+  m_surface.height = g.height;
+  m_surface.stride = g.width * BytesPerPixel(m_surface.layout);
+  m_pixels.assign(static_cast<size_t>(m_surface.stride) * g.height, 0);
+  m_surface.bits = m_pixels.data();
+  m_surface.bottomUp = false;
+  m_surface.palette = m_palette.empty() ? nullptr : m_palette.data();
+  m_surface.paletteSize = static_cast<int>(m_palette.size());
+  m_surface.matcher = m_palette.empty() ? nullptr : &m_matcher;
+  device::PaintDesktop(m_surface);
 }
 
 bool Screen::IsValid(const ScreenGeometry& g) {
@@ -42,12 +89,65 @@ bool Screen::Configure(const ScreenGeometry& geometry) {
   if (!IsValid(geometry)) return false;
   std::lock_guard lock(m_mutex);
   m_geometry = geometry;
+  RebuildLocked();
   return true;
 }
 
 void Screen::Turn() {
   std::lock_guard lock(m_mutex);
   std::swap(m_geometry.width, m_geometry.height);
+  RebuildLocked();
+}
+
+void Screen::PaintDesktop() {
+  std::lock_guard lock(m_mutex);
+  device::PaintDesktop(m_surface);
+}
+
+void Screen::FillRect(int x, int y, int width, int height, uint32_t rgb) {
+  std::lock_guard lock(m_mutex);
+  device::FillRect(m_surface, x, y, width, height, rgb);
+}
+
+void Screen::SetPixel(int x, int y, uint32_t rgb) {
+  std::lock_guard lock(m_mutex);
+  WriteRgb(m_surface, x, y, rgb);
+}
+
+bool Screen::LoadPixels(int x, int y, int width, int height, std::span<const uint32_t> rgb) {
+  if (width < 0 || height < 0 || rgb.size() < size_t(width) * size_t(height)) return false;
+  std::lock_guard lock(m_mutex);
+  for (int row = 0; row < height; ++row)
+    for (int col = 0; col < width; ++col)
+      WriteRgb(m_surface, x + col, y + row, rgb[size_t(row) * width + col]);
+  return true;
+}
+
+std::optional<uint32_t> Screen::GetPixel(int x, int y) const {
+  std::lock_guard lock(m_mutex);
+  if (!m_surface.Contains(x, y)) return std::nullopt;
+  return ReadRgb(m_surface, x, y);
+}
+
+std::vector<uint32_t> Screen::ReadPixels(int x, int y, int width, int height) const {
+  std::vector<uint32_t> out;
+  if (width <= 0 || height <= 0) return out;
+  out.reserve(size_t(width) * height);
+  std::lock_guard lock(m_mutex);
+  for (int row = 0; row < height; ++row)
+    for (int col = 0; col < width; ++col) out.push_back(ReadRgb(m_surface, x + col, y + row));
+  return out;
+}
+
+uint32_t Screen::NativePixel(int x, int y) const {
+  std::lock_guard lock(m_mutex);
+  if (!m_surface.Contains(x, y)) return 0;
+  return LoadValue(m_surface.layout, m_surface.Row(y) + x * BytesPerPixel(m_surface.layout));
+}
+
+std::vector<uint32_t> Screen::Palette() const {
+  std::lock_guard lock(m_mutex);
+  return m_palette;
 }
 
 }  // namespace orvix::device

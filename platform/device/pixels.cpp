@@ -1,0 +1,185 @@
+#include "platform/device/pixels.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace orvix::device {
+
+namespace {
+
+uint32_t Red(uint32_t rgb) { return (rgb >> 16) & 0xFF; }
+uint32_t Green(uint32_t rgb) { return (rgb >> 8) & 0xFF; }
+uint32_t Blue(uint32_t rgb) { return rgb & 0xFF; }
+uint32_t Expand5(uint32_t v) { return (v << 3) | (v >> 2); }
+uint32_t Expand6(uint32_t v) { return (v << 2) | (v >> 4); }
+
+}  // namespace
+
+int BytesPerPixel(PixelLayout layout) {
+  switch (layout) {
+    case PixelLayout::Indexed8: return 1;
+    case PixelLayout::Rgb555:
+    case PixelLayout::Rgb565: return 2;
+    case PixelLayout::Bgr888: return 3;
+    case PixelLayout::Bgrx8888: return 4;
+  }
+  return 1;
+}
+
+uint32_t ColourBits(PixelLayout layout) {
+  switch (layout) {
+    case PixelLayout::Indexed8: return 0xFF;
+    case PixelLayout::Rgb555: return 0x7FFF;
+    case PixelLayout::Rgb565: return 0xFFFF;
+    case PixelLayout::Bgr888:
+    case PixelLayout::Bgrx8888: return 0xFFFFFF;
+  }
+  return 0;
+}
+
+void ColourMatcher::SetTable(const uint32_t* rgb, int size) {
+  m_table = rgb;
+  m_size = std::clamp(size, 0, 256);
+  for (auto& entry : m_cache) entry.store(0, std::memory_order_relaxed);
+}
+
+uint8_t ColourMatcher::Match(uint32_t rgb) const {
+  if (m_size == 0) return 0;
+  uint32_t key = ((Red(rgb) >> 3) << 10) | ((Green(rgb) >> 3) << 5) | (Blue(rgb) >> 3);
+  int16_t cached = m_cache[key].load(std::memory_order_relaxed);
+  if (cached != 0) return static_cast<uint8_t>(cached - 1);
+  // Match the colour as the key stands for it, so that every colour with the
+  // same key gets the same entry whichever came first.
+  int r = static_cast<int>(Expand5(key >> 10));
+  int g = static_cast<int>(Expand5((key >> 5) & 31));
+  int b = static_cast<int>(Expand5(key & 31));
+  int best = 0;
+  long bestDistance = -1;
+  for (int i = 0; i < m_size; ++i) {
+    int dr = r - static_cast<int>(Red(m_table[i]));
+    int dg = g - static_cast<int>(Green(m_table[i]));
+    int db = b - static_cast<int>(Blue(m_table[i]));
+    long distance = long(dr) * dr + long(dg) * dg + long(db) * db;
+    if (bestDistance < 0 || distance < bestDistance) {
+      bestDistance = distance;
+      best = i;
+    }
+  }
+  m_cache[key].store(static_cast<int16_t>(best + 1), std::memory_order_relaxed);
+  return static_cast<uint8_t>(best);
+}
+
+uint32_t Encode(const PixelSurface& s, uint32_t rgb) {
+  switch (s.layout) {
+    case PixelLayout::Indexed8: return s.matcher ? s.matcher->Match(rgb) : 0;
+    case PixelLayout::Rgb555: return ((Red(rgb) >> 3) << 10) | ((Green(rgb) >> 3) << 5) | (Blue(rgb) >> 3);
+    case PixelLayout::Rgb565: return ((Red(rgb) >> 3) << 11) | ((Green(rgb) >> 2) << 5) | (Blue(rgb) >> 3);
+    case PixelLayout::Bgr888:
+    case PixelLayout::Bgrx8888: return rgb & 0xFFFFFF;
+  }
+  return 0;
+}
+
+uint32_t Decode(const PixelSurface& s, uint32_t v) {
+  switch (s.layout) {
+    case PixelLayout::Indexed8:
+      return (s.palette && static_cast<int>(v) < s.paletteSize) ? s.palette[v] & 0xFFFFFF : 0;
+    case PixelLayout::Rgb555:
+      return (Expand5((v >> 10) & 31) << 16) | (Expand5((v >> 5) & 31) << 8) | Expand5(v & 31);
+    case PixelLayout::Rgb565:
+      return (Expand5((v >> 11) & 31) << 16) | (Expand6((v >> 5) & 63) << 8) | Expand5(v & 31);
+    case PixelLayout::Bgr888:
+    case PixelLayout::Bgrx8888: return v & 0xFFFFFF;
+  }
+  return 0;
+}
+
+uint32_t LoadValue(PixelLayout layout, const uint8_t* p) {
+  switch (layout) {
+    case PixelLayout::Indexed8: return p[0];
+    case PixelLayout::Rgb555:
+    case PixelLayout::Rgb565: return p[0] | (uint32_t(p[1]) << 8);
+    case PixelLayout::Bgr888: return p[0] | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16);
+    case PixelLayout::Bgrx8888:
+      return p[0] | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
+  }
+  return 0;
+}
+
+void StoreValue(PixelLayout layout, uint8_t* p, uint32_t v) {
+  int n = BytesPerPixel(layout);
+  for (int i = 0; i < n; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
+}
+
+uint32_t ReadRgb(const PixelSurface& s, int x, int y) {
+  if (!s.Contains(x, y)) return 0;
+  return Decode(s, LoadValue(s.layout, s.Row(y) + x * BytesPerPixel(s.layout)));
+}
+
+void WriteRgb(const PixelSurface& s, int x, int y, uint32_t rgb) {
+  if (!s.Contains(x, y)) return;
+  StoreValue(s.layout, s.Row(y) + x * BytesPerPixel(s.layout), Encode(s, rgb));
+}
+
+void FillRect(const PixelSurface& s, int x, int y, int w, int h, uint32_t rgb) {
+  int left = std::max(x, 0), top = std::max(y, 0);
+  int right = std::min<long>(long(x) + w, s.width), bottom = std::min<long>(long(y) + h, s.height);
+  if (left >= right || top >= bottom) return;
+  uint32_t value = Encode(s, rgb);
+  int bpp = BytesPerPixel(s.layout);
+  for (int row = top; row < bottom; ++row) {
+    uint8_t* p = s.Row(row) + left * bpp;
+    for (int col = left; col < right; ++col, p += bpp) StoreValue(s.layout, p, value);
+  }
+}
+
+RowConverter::RowConverter(const PixelSurface& src, const PixelSurface& dst, bool exclusive)
+    : m_src(src), m_dst(dst), m_exclusive(exclusive), m_path(Path::Generic) {
+  bool samePalette = src.paletteSize == dst.paletteSize &&
+                     (src.paletteSize == 0 || src.palette == dst.palette ||
+                      std::memcmp(src.palette, dst.palette, sizeof(uint32_t) * src.paletteSize) == 0);
+  if (src.layout == dst.layout && (src.layout != PixelLayout::Indexed8 || samePalette)) {
+    m_path = exclusive ? Path::Xor : Path::Copy;
+  } else if (src.layout == PixelLayout::Indexed8) {
+    m_path = Path::IndexMap;
+    for (uint32_t i = 0; i < 256; ++i) m_indexMap[i] = Encode(dst, Decode(src, i));
+  } else if (src.layout == PixelLayout::Rgb565 && dst.layout == PixelLayout::Rgb555) {
+    m_path = Path::Rgb565To555;
+  }
+}
+
+void RowConverter::Run(const uint8_t* sp, uint8_t* dp, int n) const {
+  if (n <= 0) return;
+  size_t bytes = size_t(n) * BytesPerPixel(m_dst.layout);
+  switch (m_path) {
+    case Path::Copy: std::memcpy(dp, sp, bytes); return;
+    case Path::Xor:
+      for (size_t i = 0; i < bytes; ++i) dp[i] ^= sp[i];
+      return;
+    case Path::Rgb565To555:
+      // Red and green keep their top 5 bits; the low green bit is dropped.
+      for (int i = 0; i < n; ++i) {
+        uint16_t v;
+        std::memcpy(&v, sp + 2 * i, 2);
+        uint16_t out = static_cast<uint16_t>(((v >> 1) & 0x7FE0) | (v & 0x1F));
+        if (m_exclusive) {
+          uint16_t old;
+          std::memcpy(&old, dp + 2 * i, 2);
+          out ^= old;
+        }
+        std::memcpy(dp + 2 * i, &out, 2);
+      }
+      return;
+    case Path::IndexMap:
+    case Path::Generic: break;
+  }
+  int sb = BytesPerPixel(m_src.layout), db = BytesPerPixel(m_dst.layout);
+  for (int i = 0; i < n; ++i, sp += sb, dp += db) {
+    uint32_t v = LoadValue(m_src.layout, sp);
+    uint32_t out = m_path == Path::IndexMap ? m_indexMap[v & 0xFF] : Encode(m_dst, Decode(m_src, v));
+    if (m_exclusive) out ^= LoadValue(m_dst.layout, dp);
+    StoreValue(m_dst.layout, dp, out);
+  }
+}
+
+}  // namespace orvix::device

@@ -1,0 +1,65 @@
+#include "platform/gdi/bitblt.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "platform/device/screen.h"
+#include "platform/gdi/gdi_objects.h"
+
+namespace {
+
+using orvix::device::BytesPerPixel;
+using orvix::device::PixelSurface;
+using orvix::device::RowConverter;
+
+void Transfer(const PixelSurface& dst, long x, long y, long w, long h, const PixelSurface& src, long sx,
+              long sy, bool exclusive) {
+  // Clip to both surfaces: move the top-left corner in until it lies inside
+  // both, then cut the size to what is left of each.
+  long shiftX = std::max({0L, -x, -sx}), shiftY = std::max({0L, -y, -sy});
+  x += shiftX, sx += shiftX, w -= shiftX;
+  y += shiftY, sy += shiftY, h -= shiftY;
+  w = std::min({w, long(dst.width) - x, long(src.width) - sx});
+  h = std::min({h, long(dst.height) - y, long(src.height) - sy});
+  if (w <= 0 || h <= 0) return;
+
+  const int sb = BytesPerPixel(src.layout), db = BytesPerPixel(dst.layout);
+  PixelSurface from = src;
+  std::vector<uint8_t> copy;
+  if (src.bits == dst.bits) {
+    // Within one surface: take the source out first so that overlapping
+    // rectangles read what was there before.
+    copy.resize(size_t(w) * sb * h);
+    for (long r = 0; r < h; ++r) std::memcpy(&copy[size_t(r) * w * sb], src.Row(int(sy + r)) + sx * sb, size_t(w) * sb);
+    from.bits = copy.data();
+    from.width = int(w);
+    from.height = int(h);
+    from.stride = int(w * sb);
+    from.bottomUp = false;
+    sx = 0;
+    sy = 0;
+  }
+  RowConverter converter(from, dst, exclusive);
+  for (long r = 0; r < h; ++r)
+    converter.Run(from.Row(int(sy + r)) + sx * sb, dst.Row(int(y + r)) + x * db, int(w));
+}
+
+}  // namespace
+
+BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int srcX, int srcY, DWORD rop) {
+  if ((rop != SRCCOPY && rop != SRCINVERT) || width < 0 || height < 0) return FALSE;
+  auto& objects = orvix::platform::GdiObjects::Instance();
+  orvix::platform::GdiTarget to, from;
+  if (!objects.Resolve(dest, &to) || !objects.Resolve(src, &from)) return FALSE;
+  const bool exclusive = rop == SRCINVERT;
+  if (!to.screen && !from.screen) {
+    Transfer(to.bitmap->surface, x, y, width, height, from.bitmap->surface, srcX, srcY, exclusive);
+    return TRUE;
+  }
+  orvix::device::Screen::Instance().WithPixels([&](const PixelSurface& screen) {
+    Transfer(to.screen ? screen : to.bitmap->surface, x, y, width, height,
+             from.screen ? screen : from.bitmap->surface, srcX, srcY, exclusive);
+  });
+  return TRUE;
+}
