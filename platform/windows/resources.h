@@ -1,4 +1,5 @@
-// Resources: each module's store of dialogs, icons and string tables.
+// Resources: each module's store of dialogs and icons (string tables are
+// LoadStringW's, string_table.h).
 //
 // There is no resource compiler: a program registers its resources as data
 // (AddResource) before it looks them up, and the data must live as long as
@@ -8,8 +9,7 @@
 // What the data is, by type:
 //   RT_DIALOG  a DLGTEMPLATEW (dialog.h); LoadResource gives its address,
 //              which DialogBoxIndirectParamW takes as it is;
-//   RT_ICON    an orvix::platform::IconImage; LoadIconW finds it;
-//   RT_STRING  whatever the string loader puts there.
+//   RT_ICON    an orvix::platform::IconImage; LoadIconW finds it.
 #pragma once
 
 #include <cstddef>
@@ -19,7 +19,6 @@
 
 #define RT_ICON MAKEINTRESOURCEW(3)
 #define RT_DIALOG MAKEINTRESOURCEW(5)
-#define RT_STRING MAKEINTRESOURCEW(6)
 
 // NULL when the module has no such resource.
 HRSRC FindResourceW(HMODULE module, LPCWSTR name, LPCWSTR type);

@@ -84,7 +84,7 @@ class WindowTable {
   std::map<std::u16string, WindowClass> m_classes;  // keyed by lower-case name
   std::map<HWND, WindowInfo> m_windows;
   std::vector<HWND> m_order;
-  uintptr_t m_nextHandle = 0x10010;
+  uintptr_t m_nextHandle = 0x100010;  // above the desktop window's handle
   ATOM m_nextAtom = 0xC000;
   HWND m_foreground = nullptr;
 };
