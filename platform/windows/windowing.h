@@ -9,3 +9,5 @@
 #include "platform/windows/message_box.h"
 #include "platform/windows/quit.h"
 #include "platform/windows/string_table.h"
+#include "platform/windows/device_user.h"
+#include "platform/windows/device_control.h"
