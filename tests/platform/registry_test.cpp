@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstring>
 #include <fstream>
@@ -316,6 +317,14 @@ TEST_F(Registry, FailedWriteChangesNothing) {
   EXPECT_EQ(other, nullptr);
   std::string report = ::testing::internal::GetCapturedStderr();
   EXPECT_NE(report.find("cannot make the directory"), std::string::npos) << report;
+  // A file that cannot be read is left alone, and nothing is written over it.
+  std::string unreadable = m_registry.Directory() + "/unreadable";
+  ASSERT_EQ(mkdir(unreadable.c_str(), 0700), 0);
+  SetRegistryFilePath(unreadable);
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, u"New", 0, nullptr, 0, 0, nullptr, &other, nullptr), ERROR_CANTWRITE);
+  report = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(report.find("cannot read the registry file"), std::string::npos) << report;
   Reopen();
   ::testing::internal::CaptureStderr();
   EXPECT_EQ(Set(key, u"bad name\n", REG_DWORD, {2, 0, 0, 0}), ERROR_INVALID_PARAMETER);
