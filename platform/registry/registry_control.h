@@ -17,7 +17,8 @@ std::string RegistryFilePath();
 
 // Points the registry at another file and forgets what was read from the
 // old one, so the next call reads the file as a fresh process would. Open
-// handles keep naming their keys by path.
+// handles keep naming their keys by path. An empty path goes back to the
+// default location, taken from the environment anew.
 void SetRegistryFilePath(std::string path);
 
 struct StoredRegValue {

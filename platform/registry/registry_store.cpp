@@ -156,7 +156,8 @@ std::string RegistryFilePath() {
 void SetRegistryFilePath(std::string path) {
   Store& s = TheStore();
   std::lock_guard guard(s.mutex);
-  s.path = std::move(path);
+  if (path.empty()) s.path.reset();
+  else s.path = std::move(path);
   s.tree = RegTree();
   s.fileBytes.reset();
   s.reportedReadError = 0;
