@@ -115,6 +115,7 @@ CQKString CQKString::UrlEncode() const {
     result += piece;
     full = result.GetLength() != before + piece.GetLength();
   };
+  CQKString escape(u"");  // one buffer for every escape
   int runStart = -1;
   for (int i = 0; i < GetLength() && !full; ++i) {
     const WCHAR c = GetAt(UINT(i));
@@ -127,7 +128,6 @@ CQKString CQKString::UrlEncode() const {
       runStart = -1;
       if (full) break;
     }
-    CQKString escape(u"");
     escape.Format(u"%%%02x", unsigned(c));
     append(escape);
   }
