@@ -16,7 +16,10 @@
 #include "platform/device/control_server.h"
 #include "platform/device/screen.h"
 #include "platform/device/tray.h"
-#include "platform/platform.h"
+// The socket test speaks to the control through the C library's own sockets,
+// so it takes the window and tray areas only, not the device's socket library.
+#include "platform/tray/tray.h"
+#include "platform/windows/windowing.h"
 
 namespace {
 
