@@ -41,6 +41,11 @@ class RawViewer {
   // into *desktopName), ScreenSize, then our SetPixelFormat and SetEncodings.
   // False when the server did not complete it.
   bool Handshake(std::string* desktopName = nullptr);
+  // Connects and completes the handshake, trying again until both succeed
+  // within the bound: a connection that reaches a listening socket which the
+  // server is about to close is reset.
+  bool ConnectAndHandshakeWithin(int port, std::chrono::milliseconds bound,
+                                 std::string* desktopName = nullptr);
   // Sends nothing more: the server reads the end of the stream.
   void CloseWrite();
   // True once the server has closed the connection within the bound; what it

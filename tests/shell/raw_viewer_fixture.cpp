@@ -123,6 +123,16 @@ bool RawViewer::Handshake(std::string* desktopName) {
          WriteAll(setEncodings, sizeof(setEncodings));
 }
 
+bool RawViewer::ConnectAndHandshakeWithin(int port, std::chrono::milliseconds bound,
+                                          std::string* desktopName) {
+  const auto deadline = std::chrono::steady_clock::now() + bound;
+  while (!(Connect(port) && Handshake(desktopName))) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return true;
+}
+
 void RawViewer::CloseWrite() {
   ::shutdown(m_fd, SHUT_WR);
 }

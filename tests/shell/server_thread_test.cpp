@@ -45,10 +45,9 @@ TEST_F(ServerThreadTest, ServesViewersOneAfterAnother) {
   ASSERT_TRUE(failing.ConnectWithin(port, 10s));
   failing.CloseWrite();
   ASSERT_TRUE(failing.WaitClosed(10s));
-  RawViewer first;
-  ASSERT_TRUE(first.ConnectWithin(port, 10s));
+  RawViewer next;
   std::string name;
-  ASSERT_TRUE(first.Handshake(&name));
+  ASSERT_TRUE(next.ConnectAndHandshakeWithin(port, 10s, &name));
   EXPECT_EQ(name, "Test Device");
 }
 
