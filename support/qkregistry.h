@@ -50,6 +50,39 @@ class CQKRegistry {
   // Stores the text with its NUL; FALSE without writing for NULL.
   BOOL WriteString(LPCWSTR pszName, LPCWSTR pszText);
 
+  // --- Enumeration, existence, deletion, type and size ---
+
+  // Value kinds that GetValueType answers.
+  enum { RegTypeNone = 0, RegTypeBinary = 1, RegTypeDword = 2, RegTypeString = 3, RegTypeMultiString = 4 };
+
+  // Walks over the subkeys or the values in the registry's order, with one
+  // cursor for both: a First restarts it at 0, every Next raises it first
+  // (also after FALSE). Names of up to 259 characters come back in strName.
+  // When a subkey step fails the name is emptied; a value step leaves it as
+  // it was.
+  BOOL GetFirstSubkey(CQKString& strName);
+  BOOL GetNextSubkey(CQKString& strName);
+  // Sets the cursor to dwIndex and fetches that subkey (a failure other
+  // than the end of the list writes a trace with GetLastError()).
+  BOOL GetSubkey(CQKString& strName, DWORD dwIndex);
+  BOOL GetFirstValue(CQKString& strName);
+  BOOL GetNextValue(CQKString& strName);
+
+  BOOL SubkeyExists(LPCWSTR pszPath);
+  // Whatever the value's type and size; FALSE, with a trace, for NULL.
+  BOOL ValueExists(LPCWSTR pszName);
+  BOOL DeleteValue(LPCWSTR pszName);
+  // Deletes the subkey with everything below it, children first. FALSE for
+  // NULL, a name that addresses no subkey ("" or backslashes only), a
+  // missing key, or a part that cannot be deleted (what went stays gone).
+  BOOL DeleteSubkey(LPCWSTR pszName);
+  static BOOL DeleteKeyTree(HKEY hKeyParent, LPCWSTR pszName);
+
+  // A RegType kind; RegTypeNone for a missing value.
+  int GetValueType(LPCWSTR pszName);
+  // Size in bytes; 0 for a missing value.
+  DWORD GetValueSize(LPCWSTR pszName);
+
  private:
   HKEY m_hKey;             // NULL when no key is open
   DWORD m_dwDisposition;   // what the create reported; not read

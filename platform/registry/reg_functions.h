@@ -3,7 +3,9 @@
 // Keys form one tree per predefined root. Paths are relative to the key
 // given, components separated by '\'; one leading '\' is ignored, and key and
 // value names are compared without regard to case (the device's case map).
-// A NULL or empty value name addresses the key's unnamed value. Every change
+// A NULL or empty value name addresses the key's unnamed value. Names that
+// hold control characters (below U+0020) or unpaired surrogates cannot be
+// stored: creating or setting one gives ERROR_INVALID_PARAMETER. Every change
 // is written through to the registry file before the call returns (see
 // registry_store.h); values keep their type and bytes exactly.
 //

@@ -8,9 +8,23 @@
 #include "platform/registry/registry_store.h"
 
 namespace orvix::platform {
+namespace {
+
+// The views are not calls of the system: they leave its last error alone.
+class KeepLastError {
+ public:
+  KeepLastError() : m_saved(GetLastError()) {}
+  ~KeepLastError() { SetLastError(m_saved); }
+
+ private:
+  DWORD m_saved;
+};
+
+}  // namespace
 
 std::optional<StoredRegValue> StoredRegistryValue(HKEY root, std::u16string_view keyPath,
                                                   std::u16string_view name) {
+  KeepLastError keep;
   std::optional<StoredRegValue> result;
   HKEY key = nullptr;
   std::u16string path(keyPath);
@@ -30,6 +44,7 @@ std::optional<StoredRegValue> StoredRegistryValue(HKEY root, std::u16string_view
 }
 
 bool StoredRegistryKey(HKEY root, std::u16string_view keyPath) {
+  KeepLastError keep;
   HKEY key = nullptr;
   std::u16string path(keyPath);
   if (RegOpenKeyExW(root, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return false;

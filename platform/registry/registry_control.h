@@ -17,7 +17,8 @@ std::string RegistryFilePath();
 
 // Points the registry at another file and forgets what was read from the
 // old one, so the next call reads the file as a fresh process would. Open
-// handles keep naming their keys by path.
+// handles keep naming their keys by path. An empty path goes back to the
+// default location, taken from the environment anew.
 void SetRegistryFilePath(std::string path);
 
 struct StoredRegValue {
@@ -29,6 +30,7 @@ struct StoredRegValue {
 // The stored type and bytes of a value below a predefined root (keyPath as
 // the registry functions take it; an empty name is the unnamed value), read
 // from the file as it is now; nullopt when the key or value is missing.
+// Neither view changes the thread's last error.
 std::optional<StoredRegValue> StoredRegistryValue(HKEY root, std::u16string_view keyPath,
                                                   std::u16string_view name);
 bool StoredRegistryKey(HKEY root, std::u16string_view keyPath);

@@ -107,7 +107,8 @@ int ReplaceFileAtomically(const std::string& path, const std::string& bytes,
 
 std::optional<std::string> MoveAside(const std::string& path) {
   for (int n = 1; n < 1000; ++n) {
-    std::string aside = path + ".damaged" + (n == 1 ? "" : "." + std::to_string(n));
+    std::string aside = path + ".damaged";
+    if (n > 1) aside += '.' + std::to_string(n);
     if (renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0) return aside;
     if (errno == EEXIST) continue;
     if (errno != EINVAL && errno != ENOSYS) return std::nullopt;

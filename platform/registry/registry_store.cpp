@@ -23,7 +23,9 @@ struct Store {
   RegTree tree;
   // The file's bytes that tree was read from; nullopt while no file was read.
   std::optional<std::string> fileBytes;
+  // What was last reported, so that each problem is reported once.
   int reportedReadError = 0;
+  std::optional<std::string> reportedDamage;
   std::function<void(size_t, size_t)> writeHook;
 };
 
@@ -65,7 +67,7 @@ Refresh RefreshTree(Store& s, bool locked) {
   const std::string& path = PathOf(s);
   FileRead file = ReadWholeFile(path);
   if (file.status == FileRead::Missing) {
-    if (s.fileBytes) s.tree = RegTree();
+    s.tree = RegTree();
     s.fileBytes.reset();
     return Refresh::Ok;
   }
@@ -86,21 +88,26 @@ Refresh RefreshTree(Store& s, bool locked) {
     s.fileBytes = std::move(file.bytes);
     return Refresh::Ok;
   }
+  int moveError = 0;
   if (!locked) {
     FileLock lock(path);
     if (lock.Held()) return RefreshTree(s, true);
-    return Refresh::DamagedInPlace;
-  }
-  std::string where = "line " + std::to_string(error.line) + ": " + error.reason;
-  if (auto aside = MoveAside(path)) {
-    Report("the registry file " + path + " is damaged (" + where + "); it is kept as " + *aside +
-           " and the registry starts empty");
+    moveError = lock.Error();
+  } else if (auto aside = MoveAside(path)) {
+    Report("the registry file " + path + " is damaged (line " + std::to_string(error.line) + ": " + error.reason +
+           "); it is kept as " + *aside + " and the registry starts empty");
     s.tree = RegTree();
     s.fileBytes.reset();
     return Refresh::Ok;
+  } else {
+    moveError = errno;
   }
-  Report("the registry file " + path + " is damaged (" + where + ") and cannot be moved aside: " +
-         strerror(errno) + "; changes to the registry fail until it is mended or removed");
+  if (s.reportedDamage != file.bytes) {
+    Report("the registry file " + path + " is damaged (line " + std::to_string(error.line) + ": " + error.reason +
+           ") and cannot be moved aside: " + strerror(moveError) +
+           "; changes to the registry fail until it is mended or removed");
+    s.reportedDamage = std::move(file.bytes);
+  }
   return Refresh::DamagedInPlace;
 }
 
@@ -149,10 +156,12 @@ std::string RegistryFilePath() {
 void SetRegistryFilePath(std::string path) {
   Store& s = TheStore();
   std::lock_guard guard(s.mutex);
-  s.path = std::move(path);
+  if (path.empty()) s.path.reset();
+  else s.path = std::move(path);
   s.tree = RegTree();
   s.fileBytes.reset();
   s.reportedReadError = 0;
+  s.reportedDamage.reset();
 }
 
 void SetRegistryWriteHook(std::function<void(size_t, size_t)> hook) {

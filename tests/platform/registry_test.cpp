@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -55,6 +57,40 @@ class Registry : public ::testing::Test {
 
   TemporaryRegistry m_registry;
 };
+
+TEST(RegistryFile, DefaultLocation) {
+  struct Case {
+    const char* registry;  // nullptr: unset
+    const char* stateHome;
+    const char* home;
+    std::string path;
+  };
+  const Case cases[] = {
+      {"/r/my.reg", "/state", "/home/u", "/r/my.reg"},
+      {"", "/state", "/home/u", "/state/orvix/registry.reg"},
+      {nullptr, nullptr, "/home/u", "/home/u/.local/state/orvix/registry.reg"},
+      {nullptr, "relative", "/home/u", "/home/u/.local/state/orvix/registry.reg"},
+  };
+  std::string saved = orvix::platform::RegistryFilePath();
+  auto set = [](const char* name, const char* value) {
+    if (value) setenv(name, value, 1);
+    else unsetenv(name);
+  };
+  std::vector<std::pair<const char*, std::optional<std::string>>> environment;
+  for (const char* name : {"ORVIX_REGISTRY", "XDG_STATE_HOME", "HOME"}) {
+    const char* value = getenv(name);
+    environment.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
+  }
+  for (const Case& c : cases) {
+    set("ORVIX_REGISTRY", c.registry);
+    set("XDG_STATE_HOME", c.stateHome);
+    set("HOME", c.home);
+    SetRegistryFilePath("");
+    EXPECT_EQ(orvix::platform::RegistryFilePath(), c.path);
+  }
+  for (const auto& [name, value] : environment) set(name, value ? value->c_str() : nullptr);
+  SetRegistryFilePath(saved);
+}
 
 TEST_F(Registry, PathsIgnoreCaseAndLeadingBackslash) {
   DWORD disposition = 0;
@@ -316,6 +352,14 @@ TEST_F(Registry, FailedWriteChangesNothing) {
   EXPECT_EQ(other, nullptr);
   std::string report = ::testing::internal::GetCapturedStderr();
   EXPECT_NE(report.find("cannot make the directory"), std::string::npos) << report;
+  // A file that cannot be read is left alone, and nothing is written over it.
+  std::string unreadable = m_registry.Directory() + "/unreadable";
+  ASSERT_EQ(mkdir(unreadable.c_str(), 0700), 0);
+  SetRegistryFilePath(unreadable);
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, u"New", 0, nullptr, 0, 0, nullptr, &other, nullptr), ERROR_CANTWRITE);
+  report = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(report.find("cannot read the registry file"), std::string::npos) << report;
   Reopen();
   ::testing::internal::CaptureStderr();
   EXPECT_EQ(Set(key, u"bad name\n", REG_DWORD, {2, 0, 0, 0}), ERROR_INVALID_PARAMETER);
