@@ -121,7 +121,8 @@ class CQKString {
 
   // Replaces every occurrence of pszOld, left to right, by pszNew (NULL
   // counts as the empty text) and returns how many; 0 without a change when
-  // pszNew holds pszOld (an empty pszOld always).
+  // pszNew holds pszOld (an empty pszOld always), or when the result would
+  // be longer than a string may hold.
   int Replace(LPCWSTR pszOld, LPCWSTR pszNew);
   // chQuote, the text with every '"' written as "%22", chQuote.
   static CQKString Quote(LPCWSTR pszText, WCHAR chQuote);
@@ -134,8 +135,8 @@ class CQKString {
   // as 0); the empty text for an odd length. A decoded 0 ends the text.
   static CQKString FromHex(LPCWSTR pszHex);
   // Takes the next token off strSource into this string: up to the first
-  // character of strDelimiters, or between a pair of '"' or '\'' quotes,
-  // trimmed of blanks. FALSE, nothing changed, when only blanks are left.
+  // character of strDelimiters, or between a pair of double quotes or of
+  // apostrophes, trimmed of blanks. FALSE, nothing changed, when only blanks are left.
   BOOL ExtractToken(CQKString& strSource, const CQKString& strDelimiters);
   // Prefix and suffix tests; bCase TRUE makes letter case count. NULL: FALSE.
   BOOL StartsWith(LPCWSTR pszPrefix, BOOL bCase) const;
@@ -145,7 +146,8 @@ class CQKString {
   // process-wide cache: those calls must not run on two threads at once.
   BOOL Contains(LPCWSTR pszText, BOOL bCase) const;
   // Letters and digits as they are, every other character as '%' and its
-  // 16-bit code in lower-case hexadecimal of at least two digits.
+  // 16-bit code in lower-case hexadecimal of at least two digits. A result
+  // longer than a string may hold is cut behind the last piece that fits.
   CQKString UrlEncode() const;
   // This string becomes strText with &quot; &gt; &lt; decoded. TRUE.
   BOOL HtmlDecode(CQKString strText);

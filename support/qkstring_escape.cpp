@@ -1,5 +1,6 @@
 // CQKString: replacing, quoting, hexadecimal, URL and HTML escaping.
 #include <algorithm>
+#include <cstdint>
 
 #include "support/qkstring.h"
 
@@ -33,6 +34,16 @@ int CQKString::Replace(LPCWSTR searched, LPCWSTR replacement) {
   // Refused when the replacement holds the searched text (the empty text
   // included), since every replacement would then bring a new occurrence.
   if (strReplacement.Find(strSearched, 0) != -1) return 0;
+
+  // Occurrences do not overlap and the search goes on behind each inserted
+  // replacement, so they are those of the text as it is now. A result longer
+  // than one string may hold is refused as a whole: rebuilt piece by piece,
+  // the text would lose its rest at the first append that the class refuses.
+  int64_t occurrences = 0;
+  for (int at = Find(strSearched, 0); at != -1; at = Find(strSearched, at + strSearched.GetLength())) ++occurrences;
+  const int64_t newLength =
+      GetLength() + occurrences * (int64_t(strReplacement.GetLength()) - strSearched.GetLength());
+  if (newLength > int64_t(QKSTRING_MAX_REQUEST)) return 0;
 
   int count = 0;
   int pos = 0;
@@ -96,22 +107,31 @@ CQKString CQKString::UrlEncode() const {
   CQKString result(u"");
   // The reservation only saves growth steps; it stays within one request.
   result.GetBuffer(std::min(2 * GetLength(), kMaxRoom));
+  // An encoding longer than one string may hold is cut behind the last
+  // piece that fits, so that no piece goes missing in the middle.
+  bool full = false;
+  auto append = [&result, &full](const CQKString& piece) {
+    const int before = result.GetLength();
+    result += piece;
+    full = result.GetLength() != before + piece.GetLength();
+  };
+  CQKString escape(u"");  // one buffer for every escape
   int runStart = -1;
-  for (int i = 0; i < GetLength(); ++i) {
+  for (int i = 0; i < GetLength() && !full; ++i) {
     const WCHAR c = GetAt(UINT(i));
     if (IsUrlSafe(c)) {
       if (runStart < 0) runStart = i;
       continue;
     }
     if (runStart >= 0) {
-      result += Mid(UINT(runStart), UINT(i - runStart));
+      append(Mid(UINT(runStart), UINT(i - runStart)));
       runStart = -1;
+      if (full) break;
     }
-    CQKString escape(u"");
     escape.Format(u"%%%02x", unsigned(c));
-    result += escape;
+    append(escape);
   }
-  if (runStart >= 0) result += Mid(UINT(runStart), UINT(-1));
+  if (runStart >= 0 && !full) append(Mid(UINT(runStart), UINT(-1)));
   result.ReleaseBuffer(-1);
   return result;
 }

@@ -35,6 +35,24 @@ TEST(QKStringEscape, Replace) {
   }
 }
 
+// A result longer than a string may hold is refused whole, never left half
+// rebuilt.
+TEST(QKStringEscape, ReplaceBeyondTheStringLimit) {
+  std::u16string text(65000, u'x');
+  text[10] = text[64000] = u'a';
+  const std::u16string wide(300, u'b'), fits(200, u'b');
+
+  CQKString refused(text.c_str());
+  EXPECT_EQ(refused.Replace(u"a", wide.c_str()), 0);
+  EXPECT_EQ(TextOf(refused), text);
+
+  CQKString replaced(text.c_str());
+  EXPECT_EQ(replaced.Replace(u"a", fits.c_str()), 2);
+  EXPECT_EQ(replaced.GetLength(), 65000 - 2 + 400);
+  EXPECT_EQ(TextOf(replaced)->substr(10, 200), fits);
+  EXPECT_EQ(TextOf(replaced)->back(), u'x');
+}
+
 TEST(QKStringEscape, QuoteAndUnquote) {
   const struct {
     LPCWSTR text;
@@ -110,6 +128,13 @@ TEST(QKStringEscape, UrlEncode) {
   std::u16string want;
   for (int i = 0; i < 500; ++i) want += u"ab%20%20ac";
   EXPECT_EQ(TextOf(Str(mixed.c_str()).UrlEncode()), want);
+
+  // Longer than a string may hold: cut behind the last whole escape.
+  const std::u16string euros(20000, u'\u20ac');
+  const Text cut = TextOf(Str(euros.c_str()).UrlEncode());
+  ASSERT_TRUE(cut);
+  EXPECT_EQ(cut->size(), 65535u);
+  EXPECT_EQ(cut->substr(cut->size() - 5), u"%20ac");
 }
 
 TEST(QKStringEscape, HtmlDecode) {
