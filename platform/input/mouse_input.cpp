@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/device/cursor.h"
 #include "platform/device/input_record.h"
 #include "platform/device/mouse.h"
-#include "platform/device/pointer_position.h"
 #include "platform/device/screen.h"
 
 namespace {
@@ -24,12 +24,13 @@ int Clamp(int64_t value, int extent) {
 
 void Move(DWORD flags, DWORD dx, DWORD dy) {
   auto screen = orvix::device::Screen::Instance().Geometry();
+  auto& cursor = orvix::device::Cursor::Instance();
   if (flags & MOUSEEVENTF_ABSOLUTE) {
-    orvix::device::MovePointer(AbsoluteToPixel(dx, screen.width), AbsoluteToPixel(dy, screen.height));
+    cursor.SetPosition(AbsoluteToPixel(dx, screen.width), AbsoluteToPixel(dy, screen.height));
   } else {
-    auto at = orvix::device::PointerPosition();
-    orvix::device::MovePointer(Clamp(int64_t{at.x} + static_cast<int32_t>(dx), screen.width),
-                               Clamp(int64_t{at.y} + static_cast<int32_t>(dy), screen.height));
+    auto at = cursor.Position();
+    cursor.SetPosition(Clamp(int64_t{at.x} + static_cast<int32_t>(dx), screen.width),
+                       Clamp(int64_t{at.y} + static_cast<int32_t>(dy), screen.height));
   }
 }
 

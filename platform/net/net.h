@@ -1,3 +1,4 @@
 // Sockets.
 #pragma once
 
+#include "platform/net/winsock.h"

@@ -1,5 +1,6 @@
 #include "platform/ole/date_text.h"
 
+#include <atomic>
 #include <cstdint>
 #include <optional>
 
@@ -114,10 +115,18 @@ HRESULT Parse(LPCOLESTR text, DATE* out) {
   return SystemTimeToVariantTime(&st, out) ? S_OK : DISP_E_TYPEMISMATCH;
 }
 
+std::atomic<HRESULT>& ForcedFailure() {
+  static auto* failure = new std::atomic<HRESULT>(S_OK);
+  return *failure;
+}
+
 }  // namespace
+
+void orvix::platform::SetDateTextFailure(HRESULT hr) { ForcedFailure() = hr; }
 
 HRESULT VarDateFromStr(LPCOLESTR strIn, LCID, ULONG, DATE* pdateOut) {
   if (!pdateOut) return E_INVALIDARG;
+  if (HRESULT forced = ForcedFailure(); FAILED(forced)) return forced;
   if (!strIn) return DISP_E_TYPEMISMATCH;
   return Parse(strIn, pdateOut);
 }

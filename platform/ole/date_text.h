@@ -33,3 +33,12 @@
 
 HRESULT VarDateFromStr(LPCOLESTR strIn, LCID lcid, ULONG dwFlags, DATE* pdateOut);
 HRESULT VarBstrFromDate(DATE dateIn, LCID lcid, ULONG dwFlags, BSTR* pbstrOut);
+
+namespace orvix::platform {
+
+// Test API: makes every VarDateFromStr answer hr (a failure) without reading
+// its text, for callers' handling of failures the text cannot produce;
+// S_OK restores reading.
+void SetDateTextFailure(HRESULT hr);
+
+}  // namespace orvix::platform

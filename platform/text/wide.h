@@ -40,7 +40,8 @@ BOOL IsCharAlphaNumericW(WCHAR c);
 
 // The device's formatter: %s is a wide string, %S / %hs an 8-bit one, %c a
 // wide character, %d %i %u %x %X %o take 32-bit arguments (with or without
-// l), %I64d / %ll 64-bit; flags - + 0 blank #, width and precision (also *).
+// l), %I64d / %ll 64-bit; flags - + 0 blank #, width and precision (also *;
+// either is cut to 65,536). A NULL format gives the empty text.
 // wsprintfW writes at most WSPRINTF_MAX characters and a NUL: longer results
 // are cut there. The result is the number of characters written.
 #define WSPRINTF_MAX 2048

@@ -5,10 +5,17 @@
 #include "engine/pointer_input.h"
 #include "input_fixture.h"
 #include "platform/device/mouse.h"
-#include "platform/device/pointer_position.h"
+#include "platform/device/cursor.h"
 #include "platform/platform.h"
 
 namespace {
+
+// Where GetCursorPos says the pointer is.
+POINT CursorAt() {
+  POINT at{-1, -1};
+  EXPECT_TRUE(GetCursorPos(&at));
+  return at;
+}
 
 constexpr DWORD kAbs = MOUSEEVENTF_ABSOLUTE;
 constexpr DWORD kMove = MOUSEEVENTF_MOVE;
@@ -78,13 +85,13 @@ TEST_F(PointerDeviceTest, MovesAndPressesOnTheDevice) {
   using orvix::device::MouseButton;
   CPointerInput pointer;
   pointer.PointerEvent(nullptr, 32767, 32767, 0x01);  // (120, 160) on 240 x 320
-  auto at = orvix::device::PointerPosition();
+  auto at = CursorAt();
   EXPECT_EQ(at.x, 120);
   EXPECT_EQ(at.y, 160);
   EXPECT_TRUE(Mouse::Instance().IsDown(MouseButton::Left));
 
   pointer.PointerEvent(nullptr, 65261, 65330, 0x04);  // (239, 319)
-  at = orvix::device::PointerPosition();
+  at = CursorAt();
   EXPECT_EQ(at.x, 239);
   EXPECT_EQ(at.y, 319);
   EXPECT_FALSE(Mouse::Instance().IsDown(MouseButton::Left));

@@ -6,11 +6,18 @@
 #include "platform/device/input_record.h"
 #include "platform/device/keyboard.h"
 #include "platform/device/mouse.h"
-#include "platform/device/pointer_position.h"
+#include "platform/device/cursor.h"
 #include "platform/device/screen.h"
 #include "platform/platform.h"
 
 namespace {
+
+// Where GetCursorPos says the pointer is.
+POINT CursorAt() {
+  POINT at{-1, -1};
+  EXPECT_TRUE(GetCursorPos(&at));
+  return at;
+}
 
 using namespace orvix::device;
 
@@ -23,7 +30,7 @@ class InputTest : public testing::Test {
     Mouse::Instance().ReleaseAll();
     InputRecord::Instance().Clear();
     Screen::Instance().Configure(ScreenGeometry{});
-    MovePointer(0, 0);
+    Cursor::Instance().SetPosition(0, 0);
   }
   static bool Down(int vk) { return (GetAsyncKeyState(vk) & 0x8000) != 0; }
 };
@@ -42,7 +49,7 @@ TEST_F(InputTest, AbsoluteCoordinatesSpanTheScreen) {
   };
   for (const auto& c : cases) {
     mouse_event(MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE, c.dx, c.dy, 0, 0);
-    auto at = PointerPosition();
+    auto at = CursorAt();
     EXPECT_EQ(at.x, c.x) << c.dx;
     EXPECT_EQ(at.y, c.y) << c.dy;
   }
@@ -55,7 +62,7 @@ TEST_F(InputTest, EveryScaledPixelComesBackAsItself) {
       int y = x % g.height;
       mouse_event(MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE, static_cast<DWORD>(x * 65535 / g.width),
                   static_cast<DWORD>(y * 65535 / g.height), 0, 0);
-      auto at = PointerPosition();
+      auto at = CursorAt();
       ASSERT_EQ(at.x, x) << g.width;
       ASSERT_EQ(at.y, y) << g.height;
     }
@@ -63,13 +70,13 @@ TEST_F(InputTest, EveryScaledPixelComesBackAsItself) {
 }
 
 TEST_F(InputTest, RelativeMoveStopsAtTheEdges) {
-  MovePointer(10, 10);
+  Cursor::Instance().SetPosition(10, 10);
   mouse_event(MOUSEEVENTF_MOVE, 5, static_cast<DWORD>(-3), 0, 0);
-  EXPECT_EQ(PointerPosition().x, 15);
-  EXPECT_EQ(PointerPosition().y, 7);
+  EXPECT_EQ(CursorAt().x, 15);
+  EXPECT_EQ(CursorAt().y, 7);
   mouse_event(MOUSEEVENTF_MOVE, static_cast<DWORD>(-100), 1000, 0, 0);
-  EXPECT_EQ(PointerPosition().x, 0);
-  EXPECT_EQ(PointerPosition().y, 319);
+  EXPECT_EQ(CursorAt().x, 0);
+  EXPECT_EQ(CursorAt().y, 319);
 }
 
 TEST_F(InputTest, ButtonsFollowTheirFlags) {

@@ -1,0 +1,45 @@
+// Reads the viewer's bytes whole: a message is taken only when all of its
+// bytes have arrived, however TCP cut it up, and bytes that came with it stay
+// buffered for the next message. One reader per connection; it is used only
+// by the server thread (handshake and client-message loop).
+//
+// A connection that closes or fails, also in the middle of a message, counts
+// as gone: every later read fails too.
+#pragma once
+
+#include "platform/platform.h"
+
+class CClientReader {
+ public:
+  CClientReader();
+
+  // Starts reading a new connection; drops whatever was buffered. 0 detaches
+  // the reader (reads then fail once the buffer is empty).
+  void Attach(SOCKET socket);
+  SOCKET Socket() const { return m_socket; }
+
+  // Exactly `length` bytes into `out`; false when the connection has gone.
+  bool Read(void* out, int length);
+  // Waits for the next byte and returns it without taking it.
+  bool Peek(BYTE* out);
+  // Takes and drops exactly `length` bytes.
+  bool Skip(int length);
+
+  // Bytes that have arrived and are not taken yet. While this is above 0 the
+  // next read does not touch the socket (a select on it would not see them).
+  int Buffered() const { return m_end - m_begin; }
+  bool IsGone() const { return m_gone; }
+
+  // Test seam: bytes served as if they had arrived, before the socket.
+  void Feed(const void* data, int length);
+
+ private:
+  bool Fill();  // one recv into the free room; false when the connection has gone
+
+  static constexpr int kCapacity = 4096;
+  SOCKET m_socket;
+  bool m_gone;
+  int m_begin;
+  int m_end;
+  BYTE m_buffer[kCapacity];
+};

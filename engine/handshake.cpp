@@ -1,0 +1,72 @@
+// The RFB handshake: version 3.5 announced, then the 3.3 conversation with
+// the security type None, ServerInit and our ScreenSize.
+#include <vector>
+
+#include "engine/rfb_server.h"
+#include "engine/rfb_wire.h"
+#include "engine/server_messages.h"
+
+namespace {
+
+int Send(SOCKET s, const void* data, int length) {
+  return send(s, static_cast<const char*>(data), length, 0);
+}
+
+}  // namespace
+
+int CRfbServer::Handshake() {
+  const SOCKET s = m_clientSocket;
+  m_formatRequested = false;
+
+  char version[rfb::kVersionSize];
+  rfb::WriteProtocolVersion(version);
+  if (Send(s, version, rfb::kVersionSize) <= 0) return -1;
+
+  // The viewer's version is read whole (12 bytes) and whatever it says is
+  // accepted.
+  BYTE viewerVersion[rfb::kVersionSize];
+  if (!m_reader.Read(viewerVersion, rfb::kVersionSize)) return -1;
+
+  BYTE security[rfb::kSecuritySize];
+  rfb::Put32(security, rfb::kSecurityNone);
+  Send(s, security, rfb::kSecuritySize);
+
+  BYTE shared;
+  if (!m_reader.Read(&shared, rfb::kClientInitSize)) return -1;
+
+  // From here on a failure is not looked at: a viewer that has gone is found
+  // by the message loop's next read.
+  const CString name = m_name;
+  BYTE serverInit[rfb::kServerInitSize];
+  rfb::WriteServerInit(serverInit, GetSystemMetrics(SM_CXSCREEN),
+                       GetSystemMetrics(SM_CYSCREEN),
+                       rfb::ServerPixelFormat(m_sendThread.m_bitsPerPixel),
+                       DWORD(name.GetLength()));
+  Send(s, serverInit, rfb::kServerInitSize);
+  std::vector<BYTE> nameBytes = rfb::DesktopNameBytes(name, name.GetLength());
+  if (!nameBytes.empty()) Send(s, nameBytes.data(), int(nameBytes.size()));
+
+  BYTE screenSize[rfb::kScreenSizeSize];
+  rfb::WriteScreenSize(screenSize, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+  Send(s, screenSize, rfb::kScreenSizeSize);
+
+  // The viewer's SetPixelFormat and SetEncodings, when they come next, are
+  // read whole. Any other message stays unread for the message loop.
+  BYTE type;
+  if (!m_reader.Peek(&type)) return 0;
+  if (type == rfb::kMsgSetPixelFormat) {
+    BYTE message[rfb::kSetPixelFormatSize];
+    if (!m_reader.Read(message, rfb::kSetPixelFormatSize)) return 0;
+    // Kept for later; the pixels still go out in the server's own format.
+    m_requestedFormat = rfb::ReadPixelFormat(message + 4);
+    m_formatRequested = true;
+    if (!m_reader.Peek(&type)) return 0;
+  }
+  if (type == rfb::kMsgSetEncodings) {
+    BYTE header[rfb::kSetEncodingsHeaderSize];
+    if (!m_reader.Read(header, rfb::kSetEncodingsHeaderSize)) return 0;
+    // The server sends Raw whatever the viewer lists.
+    m_reader.Skip(4 * int(rfb::Get16(header + 2)));
+  }
+  return 0;
+}

@@ -1,0 +1,61 @@
+// The screen-update sender: screen geometry, the tile grid with one mark per
+// tile, and the send thread that sweeps the screen (SendThreadProc).
+//
+// Threads: the server thread calls UpdateGeometry, Start and Stop and marks
+// tiles for update requests; the main thread marks tiles for changed screen
+// rectangles and calls Stop on Exit; the send thread reads the geometry and
+// the tile globals, clears the marks it serves and marks the cursor's boxes.
+// Every field that more than one thread touches is atomic, so plain reads and
+// writes of them are safe; the geometry changes only while no send thread
+// runs.
+#pragma once
+
+#include <atomic>
+
+#include "platform/platform.h"
+
+// The grid holds at most this many tile columns and rows.
+constexpr int kMaxTileColumns = 128;
+constexpr int kMaxTileRows = 128;
+
+// Tile size in pixels and grid size in tiles, set by UpdateGeometry. The
+// tile size starts at 80 x 80 and each measurement starts from the last one.
+extern std::atomic<int> g_tileWidth;
+extern std::atomic<int> g_tileHeight;
+extern std::atomic<int> g_tileColumns;
+extern std::atomic<int> g_tileRows;
+
+class CSendThread {
+ public:
+  CSendThread();  // measures the screen
+  virtual ~CSendThread();  // stops the send thread if it runs
+
+  // Measures the screen and lays out the tile grid. Never while a send
+  // thread runs.
+  void UpdateGeometry();
+  // Marks for sending whole every tile in use that the rectangle (inclusive
+  // corners) overlaps; what lies outside the grid is ignored.
+  void MarkDirty(int left, int top, int right, int bottom);
+  void MarkChanged(int left, int top, int right, int bottom);  // same as MarkDirty
+  // Clears the marks, sets the run flag and starts SendThreadProc(this).
+  void Start();
+  // When running: clears the run flag and waits for the thread to end.
+  void Stop();
+
+  std::atomic<int> m_running;  // 1 while the send thread is to go on
+  SOCKET m_socket;             // the viewer's socket; never opened or closed here
+  std::atomic<int> m_dirty[kMaxTileColumns][kMaxTileRows];  // [column][row]: 1 = send whole
+  int m_encoding;              // always 0: Raw
+  std::atomic<int> m_screenWidth;
+  std::atomic<int> m_screenHeight;
+  std::atomic<int> m_bitsPerPixel;  // display depth, never below 8
+  std::atomic<bool> m_portrait;     // set by the send thread at its start
+  std::atomic<bool> m_orientationChanged;  // set by the send thread when it ends on a turn
+  std::atomic<HANDLE> m_thread;     // the thread last started
+};
+
+// The send thread's routine; its parameter is the CSendThread. Returns 0.
+DWORD WINAPI SendThreadProc(LPVOID parameter);
+
+// Not used.
+int NoOpRoutine(UINT_PTR unused);

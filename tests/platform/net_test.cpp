@@ -1,0 +1,233 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <functional>
+#include <future>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/platform.h"
+#include "socket_fixture.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+class NetTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    WSADATA data;
+    ASSERT_EQ(WSAStartup(0x0002, &data), 0);
+  }
+  void TearDown() override { WSACleanup(); }
+};
+
+// A blocking call, started on a thread of its own, and the socket whose
+// closing must end it.
+struct BlockingCase {
+  const char* name;
+  // Prepares the sockets; returns the handle to close and the call to make.
+  std::function<std::pair<SOCKET, std::function<bool()>>(std::vector<SOCKET>& cleanup)> setup;
+};
+
+std::pair<SOCKET, std::function<bool()>> AcceptCase(std::vector<SOCKET>& cleanup) {
+  test::Listener l = test::OpenListener();
+  (void)cleanup;
+  SOCKET s = l.socket;
+  return {s, [s] { return accept(s, nullptr, nullptr) == INVALID_SOCKET; }};
+}
+
+std::pair<SOCKET, std::function<bool()>> RecvCase(std::vector<SOCKET>& cleanup) {
+  test::Pair p = test::ConnectPair();
+  cleanup.push_back(p.client);
+  SOCKET s = p.server;
+  return {s, [s] {
+            char buf[16];
+            return recv(s, buf, sizeof buf, 0) <= 0;
+          }};
+}
+
+std::pair<SOCKET, std::function<bool()>> SelectCase(std::vector<SOCKET>& cleanup) {
+  test::Pair p = test::ConnectPair();
+  cleanup.push_back(p.client);
+  SOCKET s = p.server;
+  return {s, [s] {
+            fd_set read;
+            FD_ZERO(&read);
+            FD_SET(s, &read);
+            timeval forever{600, 0};
+            return select(0, &read, nullptr, nullptr, &forever) == SOCKET_ERROR;
+          }};
+}
+
+std::pair<SOCKET, std::function<bool()>> SendCase(std::vector<SOCKET>& cleanup) {
+  test::Pair p = test::ConnectPair();
+  cleanup.push_back(p.client);  // never reads, so the send fills every buffer
+  SOCKET s = p.server;
+  return {s, [s] {
+            std::vector<char> big(64 << 20, 'x');
+            return send(s, big.data(), int(big.size()), 0) == SOCKET_ERROR;
+          }};
+}
+
+TEST_F(NetTest, CloseWakesEveryBlockingCall) {
+  const BlockingCase cases[] = {
+      {"accept", AcceptCase}, {"recv", RecvCase}, {"select", SelectCase}, {"send", SendCase}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<SOCKET> cleanup;
+    auto [target, call] = c.setup(cleanup);
+    ASSERT_NE(target, 0u);
+    std::atomic<int> tid{0};
+    auto failed = std::async(std::launch::async, [&, call = call] {
+      tid = test::CurrentTid();
+      return call();
+    });
+    while (tid == 0) std::this_thread::yield();
+    test::WaitUntilBlocked(tid);
+    EXPECT_EQ(closesocket(target), 0);
+    ASSERT_EQ(failed.wait_for(10s), std::future_status::ready) << "still blocked after close";
+    EXPECT_TRUE(failed.get());
+    for (SOCKET s : cleanup) closesocket(s);
+  }
+}
+
+TEST_F(NetTest, ClosedHandlesAreNeverReusedAndFailCleanly) {
+  std::set<SOCKET> seen;
+  for (int i = 0; i < 50; ++i) {
+    SOCKET s = socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_NE(s, INVALID_SOCKET);
+    EXPECT_NE(s, 0u);
+    EXPECT_TRUE(seen.insert(s).second) << "handle handed out twice: " << s;
+    ASSERT_EQ(closesocket(s), 0);
+  }
+  const SOCKET stale = *seen.begin();
+  char buf[4] = {};
+  for (SOCKET s : {stale, SOCKET(0), INVALID_SOCKET}) {
+    SCOPED_TRACE(s);
+    EXPECT_EQ(recv(s, buf, 4, 0), SOCKET_ERROR);
+    EXPECT_EQ(WSAGetLastError(), WSAENOTSOCK);
+    EXPECT_EQ(send(s, buf, 4, 0), SOCKET_ERROR);
+    EXPECT_EQ(closesocket(s), SOCKET_ERROR);
+    EXPECT_EQ(accept(s, nullptr, nullptr), INVALID_SOCKET);
+    fd_set read;
+    FD_ZERO(&read);
+    FD_SET(s, &read);
+    timeval none{0, 0};
+    EXPECT_EQ(select(0, &read, nullptr, nullptr, &none), SOCKET_ERROR);
+  }
+}
+
+TEST_F(NetTest, SendToAViewerThatLeftFailsWithoutASignal) {
+  test::Pair p = test::ConnectPair();
+  ASSERT_EQ(closesocket(p.client), 0);
+  // The first sends may still be accepted by the kernel; once the peer's
+  // reset is in, every send fails. SIGPIPE would end the test process.
+  const char data[1024] = {};
+  int result = 0;
+  const auto end = std::chrono::steady_clock::now() + 10s;
+  while (result != SOCKET_ERROR && std::chrono::steady_clock::now() < end)
+    result = send(p.server, data, sizeof data, 0);
+  EXPECT_EQ(result, SOCKET_ERROR);
+  EXPECT_EQ(closesocket(p.server), 0);
+}
+
+TEST_F(NetTest, RecvTakesWhatArrivedAndZeroOnOrderlyClose) {
+  test::Pair p = test::ConnectPair();
+  ASSERT_EQ(send(p.client, "hello", 5, 0), 5);
+  fd_set read;
+  FD_ZERO(&read);
+  FD_SET(p.server, &read);
+  timeval wait{10, 0};
+  ASSERT_EQ(select(0, &read, nullptr, nullptr, &wait), 1);
+  EXPECT_TRUE(FD_ISSET(p.server, &read));
+  EXPECT_EQ(wait.tv_sec, 10);  // never changed
+
+  char buf[100];
+  EXPECT_EQ(recv(p.server, buf, sizeof buf, 0), 5);  // no waiting for 100
+  EXPECT_EQ(std::string(buf, 5), "hello");
+
+  closesocket(p.client);
+  FD_ZERO(&read);
+  FD_SET(p.server, &read);
+  EXPECT_EQ(select(0, &read, nullptr, nullptr, &wait), 1);  // a close is readable
+  EXPECT_EQ(recv(p.server, buf, sizeof buf, 0), 0);
+  closesocket(p.server);
+}
+
+TEST_F(NetTest, SelectTimesOutWithTheSetsEmptiedAndTimeoutKept) {
+  test::Pair p = test::ConnectPair();
+  fd_set read;
+  FD_ZERO(&read);
+  FD_SET(p.server, &read);
+  FD_SET(p.server, &read);  // a handle is held once
+  EXPECT_EQ(read.fd_count, 1u);
+  timeval shortWait{0, 20000};
+  EXPECT_EQ(select(0, &read, nullptr, nullptr, &shortWait), 0);
+  EXPECT_EQ(read.fd_count, 0u);
+  EXPECT_EQ(shortWait.tv_usec, 20000);
+  closesocket(p.client);
+  closesocket(p.server);
+}
+
+TEST_F(NetTest, BindRefusesASecondListenerButNotALingeringPort) {
+  test::Listener first = test::OpenListener();
+  ASSERT_NE(first.port, 0);
+  sockaddr_in a;
+  std::memset(&a, 0, sizeof a);
+  a.sin_family = AF_INET;
+  a.sin_port = htons(u_short(first.port));
+  a.sin_addr.s_addr = INADDR_ANY;
+
+  SOCKET second = socket(AF_INET, SOCK_STREAM, 0);
+  EXPECT_EQ(bind(second, reinterpret_cast<sockaddr*>(&a), sizeof a), SOCKET_ERROR);
+  EXPECT_EQ(WSAGetLastError(), WSAEADDRINUSE);
+  closesocket(second);
+
+  // A served viewer whose connection the server closed first leaves the
+  // port in TIME_WAIT; the next listener must still get it.
+  SOCKET viewer = test::ConnectTo(first.port);
+  SOCKET served = accept(first.socket, nullptr, nullptr);
+  ASSERT_NE(served, INVALID_SOCKET);
+  closesocket(served);
+  closesocket(first.socket);
+  char buf[4];
+  EXPECT_EQ(recv(viewer, buf, sizeof buf, 0), 0);
+  closesocket(viewer);
+
+  SOCKET again = socket(AF_INET, SOCK_STREAM, 0);
+  EXPECT_EQ(bind(again, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+  EXPECT_EQ(listen(again, 5), 0);
+  closesocket(again);
+}
+
+TEST(NetStartup, SocketsNeedASuccessfulStartup) {
+  EXPECT_EQ(socket(AF_INET, SOCK_STREAM, 0), INVALID_SOCKET);
+  EXPECT_EQ(WSAGetLastError(), WSANOTINITIALISED);
+  EXPECT_EQ(WSACleanup(), SOCKET_ERROR);  // harmless without a start-up
+
+  WSADATA data;
+  orvix::platform::SetWsaStartupResult(WSASYSNOTREADY);
+  EXPECT_EQ(WSAStartup(0x0002, &data), WSASYSNOTREADY);
+  EXPECT_EQ(socket(AF_INET, SOCK_STREAM, 0), INVALID_SOCKET);
+
+  orvix::platform::SetWsaStartupResult(0);
+  ASSERT_EQ(WSAStartup(0x0002, &data), 0);
+  SOCKET s = socket(AF_INET, SOCK_STREAM, 0);
+  EXPECT_NE(s, INVALID_SOCKET);
+  closesocket(s);
+  EXPECT_EQ(WSACleanup(), 0);
+}
+
+TEST(NetAddress, ByteOrderAndDottedAddresses) {
+  EXPECT_EQ(htons(0x1234), 0x3412);
+  EXPECT_EQ(ntohl(htonl(0x01020304u)), 0x01020304u);
+  EXPECT_EQ(inet_addr("127.0.0.1"), htonl(INADDR_LOOPBACK));
+  EXPECT_EQ(inet_addr("not an address"), INADDR_NONE);
+}
+
+}  // namespace
