@@ -1,6 +1,9 @@
-// Process: debugger output, last error, system message texts.
+// Process: command line, debugger output, last error, system message texts,
+// and ending the program from outside.
 #pragma once
 
+#include "platform/process/command_line.h"
 #include "platform/process/debug_output.h"
+#include "platform/process/exit_request.h"
 #include "platform/process/last_error.h"
 #include "platform/process/system_messages.h"

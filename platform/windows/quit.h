@@ -1,5 +1,6 @@
-// Quit requests. Until the window system's message queues exist,
-// PostQuitMessage only records the request (device::UiRecord).
+// Quit requests. PostQuitMessage posts WM_QUIT to the calling thread's queue
+// (made if the thread has none, also before main) and records the request
+// in device::UiRecord.
 #pragma once
 
 #include "platform/text/types.h"

@@ -1,0 +1,216 @@
+#include "platform/device/control_server.h"
+
+#include <errno.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+
+namespace orvix::device {
+
+namespace {
+
+constexpr size_t kMaxLine = 64 * 1024;
+
+std::string Reason(const std::string& what) { return what + ": " + std::strerror(errno); }
+
+std::string DirectoryOf(const std::string& path) {
+  size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+bool PrepareDirectory(const std::string& dir, std::string* error) {
+  if (mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) {
+    *error = Reason("cannot make " + dir);
+    return false;
+  }
+  struct stat st {};
+  if (lstat(dir.c_str(), &st) != 0) {
+    *error = Reason("cannot look at " + dir);
+    return false;
+  }
+  if (!S_ISDIR(st.st_mode) || st.st_uid != getuid() || (st.st_mode & 077) != 0) {
+    *error = dir + " must be a directory of this user that only this user may open (mode 0700)";
+    return false;
+  }
+  return true;
+}
+
+bool FillAddress(const std::string& path, sockaddr_un* address, std::string* error) {
+  *address = {};
+  address->sun_family = AF_UNIX;
+  if (path.empty() || path.size() >= sizeof address->sun_path) {
+    *error = "socket path is empty or too long: " + path;
+    return false;
+  }
+  std::memcpy(address->sun_path, path.c_str(), path.size() + 1);
+  return true;
+}
+
+// Removes a socket left by a program that has ended; refuses a live one.
+bool ClearStaleSocket(const std::string& path, const sockaddr_un& address, std::string* error) {
+  struct stat st {};
+  if (lstat(path.c_str(), &st) != 0) return true;
+  if (!S_ISSOCK(st.st_mode)) {
+    *error = path + " exists and is not a socket";
+    return false;
+  }
+  int probe = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  bool live = probe >= 0 &&
+              connect(probe, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+  if (probe >= 0) close(probe);
+  if (live) {
+    *error = "another program's device control listens on " + path;
+    return false;
+  }
+  unlink(path.c_str());
+  return true;
+}
+
+void RemoveSocketAtExit() {
+  std::string path = DeviceControl::Instance().Path();
+  if (!path.empty()) unlink(path.c_str());
+}
+
+bool WriteAll(int fd, const std::string& data) {
+  size_t done = 0;
+  while (done < data.size()) {
+    ssize_t n = send(fd, data.data() + done, data.size() - done, MSG_NOSIGNAL);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+}  // namespace
+
+DeviceControl& DeviceControl::Instance() {
+  static DeviceControl* control = new DeviceControl;
+  return *control;
+}
+
+DeviceControl::DeviceControl() {
+  AddCommand("help", "help: lists the commands", 0, 0, [this](const auto&) { return Help(); });
+}
+
+void DeviceControl::AddCommand(const std::string& name, const std::string& usage, int minArgs,
+                               int maxArgs, Handler handler) {
+  std::lock_guard lock(m_mutex);
+  m_commands[name] = Command{usage, minArgs, maxArgs, std::move(handler)};
+}
+
+ControlReply DeviceControl::Help() const {
+  std::vector<std::string> lines;
+  std::lock_guard lock(m_mutex);
+  for (const auto& [name, command] : m_commands) lines.push_back(command.usage);
+  return ControlReply::Ok(std::move(lines));
+}
+
+ControlReply DeviceControl::Execute(const std::string& line) {
+  std::string error;
+  auto words = SplitWords(line, &error);
+  if (!words) return ControlReply::Error(error);
+  if (words->empty()) return ControlReply::Error("empty command; try help");
+  Command command;
+  {
+    std::lock_guard lock(m_mutex);
+    auto it = m_commands.find((*words)[0]);
+    if (it == m_commands.end()) {
+      return ControlReply::Error("unknown command '" + (*words)[0] + "'; try help");
+    }
+    command = it->second;
+  }
+  std::vector<std::string> args(words->begin() + 1, words->end());
+  int count = static_cast<int>(args.size());
+  if (count < command.minArgs || (command.maxArgs >= 0 && count > command.maxArgs)) {
+    return ControlReply::Error("usage: " + command.usage);
+  }
+  std::lock_guard running(m_executing);
+  return command.handler(args);
+}
+
+bool DeviceControl::Listen(const std::string& path, std::string* error) {
+  std::lock_guard lock(m_mutex);
+  if (m_listener >= 0) {
+    *error = "the device control already listens on " + m_path;
+    return false;
+  }
+  sockaddr_un address;
+  if (!FillAddress(path, &address, error)) return false;
+  if (!PrepareDirectory(DirectoryOf(path), error)) return false;
+  if (!ClearStaleSocket(path, address, error)) return false;
+  int listener = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (listener < 0) {
+    *error = Reason("cannot make a socket");
+    return false;
+  }
+  if (bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+      chmod(path.c_str(), 0600) != 0 || listen(listener, 8) != 0) {
+    *error = Reason("cannot listen on " + path);
+    close(listener);
+    return false;
+  }
+  m_listener = listener;
+  m_path = path;
+  static bool registered = (std::atexit(RemoveSocketAtExit), true);
+  (void)registered;
+  std::thread([this, listener] {
+    for (;;) {
+      int connection = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+      if (connection < 0) {
+        if (errno == EINTR || errno == ECONNABORTED || errno == EMFILE || errno == ENFILE) {
+          continue;
+        }
+        return;
+      }
+      std::thread([this, connection] { Serve(connection); }).detach();
+    }
+  }).detach();
+  return true;
+}
+
+std::string DeviceControl::Path() const {
+  std::lock_guard lock(m_mutex);
+  return m_path;
+}
+
+void DeviceControl::Serve(int connection) {
+  std::string buffer;
+  char chunk[4096];
+  for (;;) {
+    size_t newline;
+    while ((newline = buffer.find('\n')) != std::string::npos) {
+      std::string line = buffer.substr(0, newline);
+      buffer.erase(0, newline + 1);
+      if (!WriteAll(connection, Execute(line).Wire())) {
+        close(connection);
+        return;
+      }
+    }
+    if (buffer.size() > kMaxLine) {
+      WriteAll(connection, ControlReply::Error("command line too long").Wire());
+      break;
+    }
+    ssize_t n = recv(connection, chunk, sizeof chunk, 0);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    buffer.append(chunk, static_cast<size_t>(n));
+  }
+  close(connection);
+}
+
+std::string DeviceControl::DefaultSocketPath() {
+  const char* setting = std::getenv("ORVIX_DEVICE_SOCKET");
+  if (setting && *setting) return setting;
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  if (runtime && *runtime) return std::string(runtime) + "/orvix/device.sock";
+  return "/tmp/orvix-" + std::to_string(getuid()) + "/device.sock";
+}
+
+}  // namespace orvix::device

@@ -1,0 +1,281 @@
+#include <gtest/gtest.h>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <future>
+#include <thread>
+
+#include "platform/device/control_server.h"
+#include "platform/device/screen.h"
+#include "platform/device/tray.h"
+// The socket test speaks to the control through the C library's own sockets,
+// so it takes the window and tray areas only, not the device's socket library.
+#include "platform/tray/tray.h"
+#include "platform/windows/windowing.h"
+
+namespace {
+
+using orvix::device::ControlReply;
+using orvix::device::DeviceControl;
+
+ControlReply Control(const std::string& line) {
+  orvix::platform::RegisterDeviceControlCommands();
+  return DeviceControl::Instance().Execute(line);
+}
+
+TEST(ControlProtocol, WordsAndQuoting) {
+  struct Case {
+    std::string line;
+    std::vector<std::string> words;
+  } cases[] = {
+      {"post RFB \"RFB Server\" 0x7FFF", {"post", "RFB", "RFB Server", "0x7FFF"}},
+      {"  set  1003 \"\"  ", {"set", "1003", ""}},
+      {"type 1 \"a \\\"b\\\" \\\\ c\\nd\"", {"type", "1", "a \"b\" \\ c\nd"}},
+      {"", {}},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    auto words = orvix::device::SplitWords(c.line, &error);
+    ASSERT_TRUE(words) << c.line << ": " << error;
+    EXPECT_EQ(*words, c.words) << c.line;
+    // Quoting each word and splitting again gives the words back.
+    std::string rebuilt;
+    for (const auto& w : c.words) rebuilt += orvix::device::QuoteWord(w) + " ";
+    EXPECT_EQ(*orvix::device::SplitWords(rebuilt, &error), c.words) << rebuilt;
+  }
+  std::string error;
+  EXPECT_FALSE(orvix::device::SplitWords("set 1 \"open", &error));
+  EXPECT_FALSE(orvix::device::SplitWords("set 1 \"\\q\"", &error));
+
+  EXPECT_EQ(orvix::device::ParseNumber("0x7FFF"), 0x7FFF);
+  EXPECT_EQ(orvix::device::ParseNumber("-5"), -5);
+  EXPECT_EQ(orvix::device::ParseNumber("0xFFFFFFFF"), 0xFFFFFFFFll);
+  EXPECT_FALSE(orvix::device::ParseNumber("0x100000000"));
+  EXPECT_FALSE(orvix::device::ParseNumber("12abc"));
+  EXPECT_FALSE(orvix::device::ParseNumber(""));
+}
+
+TEST(DeviceControlCommands, BadCommandsAreRefusedAndChangeNothing) {
+  auto& screen = orvix::device::Screen::Instance();
+  ASSERT_TRUE(screen.Configure({240, 320, 32}));
+  screen.FillRect(0, 0, 240, 320, 0x123456);
+  struct Case {
+    std::string line;
+    std::string error;  // a part of the reason
+  } cases[] = {
+      {"bogus", "unknown command"},
+      {"", "empty command"},
+      {"draw 0 0 10", "usage: draw"},
+      {"draw 0 0 10 10 red", "not a colour"},
+      {"draw 0 0 -1 10 FF0000", "must not be negative"},
+      {"draw x 0 10 10 FF0000", "not a number"},
+      {"turn now", "usage: turn"},
+      {"load /nonexistent.ppm", "cannot open"},
+      {"post NoSuchClass \"No Title\" 0x7FFF", "no window"},
+      {"post RFB \"RFB Server\" WM_USER", "not a 32-bit number"},
+      {"tap 4242", "no tray icon"},
+      {"tap 5000 sideways", "usage: tap"},
+      {"press 1", "no dialog is visible"},
+      {"events now", "usage: events"},
+  };
+  for (const Case& c : cases) {
+    ControlReply reply = Control(c.line);
+    EXPECT_FALSE(reply.ok()) << c.line;
+    EXPECT_NE(reply.error.find(c.error), std::string::npos) << c.line << " -> " << reply.error;
+  }
+  auto g = screen.Geometry();
+  EXPECT_EQ(g.width, 240);
+  EXPECT_EQ(screen.ReadPixels(0, 0, 240, 320), std::vector<uint32_t>(240 * 320, 0x123456));
+}
+
+TEST(DeviceControlCommands, ScreenCommands) {
+  auto& screen = orvix::device::Screen::Instance();
+  ASSERT_TRUE(screen.Configure({240, 320, 32}));
+  EXPECT_EQ(Control("screen").lines, std::vector<std::string>{"screen 240x320x32 portrait"});
+  EXPECT_EQ(Control("turn").lines, std::vector<std::string>{"screen 320x240x32 landscape"});
+  ASSERT_TRUE(Control("draw 10 20 2 1 FF8000").ok());
+  EXPECT_EQ(screen.GetPixel(10, 20), 0xFF8000u);
+  EXPECT_EQ(screen.GetPixel(11, 20), 0xFF8000u);
+
+  char dir[] = "/tmp/orvix-picture-XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  std::string file = std::string(dir) + "/p.ppm";
+  {
+    std::ofstream out(file, std::ios::binary);
+    out << "P6\n# two pixels\n2 1\n255\n";
+    out.write("\xff\x00\x00\x00\x00\xff", 6);
+  }
+  ControlReply loaded = Control("load " + file + " 5 6");
+  ASSERT_TRUE(loaded.ok()) << loaded.error;
+  EXPECT_EQ(screen.GetPixel(5, 6), 0xFF0000u);
+  EXPECT_EQ(screen.GetPixel(6, 6), 0x0000FFu);
+  {
+    std::ofstream out(file, std::ios::binary);
+    out << "P6\n2 2\n255\n" << std::string(6, 'x');  // half the pixels
+  }
+  EXPECT_NE(Control("load " + file).error.find("ends early"), std::string::npos);
+  unlink(file.c_str());
+  rmdir(dir);
+}
+
+std::atomic<LPARAM> g_lParam{0};
+std::atomic<WPARAM> g_wParam{0};
+
+LRESULT CALLBACK MarkProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+  if (m == 0x7FFF) {
+    g_wParam = wp;
+    g_lParam = lp;
+  }
+  return DefWindowProcW(w, m, wp, lp);
+}
+
+// A settings-like dialog: adds a tray icon, hides at start, a tap shows and
+// hides it, field changes are counted.
+std::atomic<int> g_changes{0};
+BOOL CALLBACK TrayDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_INITDIALOG: {
+      NOTIFYICONDATA icon{};
+      icon.cbSize = sizeof icon;
+      icon.hWnd = dialog;
+      icon.uID = 5000;
+      icon.uFlags = NIF_MESSAGE;
+      icon.uCallbackMessage = 3025;
+      Shell_NotifyIcon(NIM_ADD, &icon);
+      PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+      return TRUE;
+    }
+    case WM_COMMAND:
+      if (LOWORD(wParam) == IDOK) ShowWindow(dialog, SW_HIDE);
+      if (LOWORD(wParam) == IDCANCEL) EndDialog(dialog, IDOK);
+      if (LOWORD(wParam) == 1004) ++g_changes;
+      return TRUE;
+    case 3025:
+      if (wParam == 5000 && lParam == WM_LBUTTONDOWN) {
+        ShowWindow(dialog, IsWindowVisible(dialog) ? SW_HIDE : SW_SHOW);
+      }
+      return FALSE;
+    default:
+      return FALSE;
+  }
+}
+
+TEST(DeviceControlCommands, WindowsTrayAndDialog) {
+  orvix::device::Tray::Instance().Clear();
+  const DLGITEMTEMPLATEW items[] = {
+      {BS_PUSHBUTTON, 0, 0, 0, 40, 12, IDCANCEL, u"BUTTON", u"Exit"},
+      {WS_BORDER, 0, 0, 20, 40, 12, 1004, u"EDIT", u""},
+      {SS_LEFT, 0, 0, 40, 40, 12, 1005, u"STATIC", u"Pocket PC"},
+  };
+  const DLGTEMPLATEW dialogTemplate = {WS_POPUP, 0, 0, 0, 100, 100, u"Orvix Server", 0, nullptr,
+                                       3, items};
+  std::promise<void> ready;
+  std::thread main([&] {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = MarkProc;
+    wc.lpszClassName = u"RFB";
+    RegisterClassW(&wc);
+    CreateWindowExW(0, u"RFB", u"RFB Server", 0, 0, 0, 20, 20, nullptr, nullptr, nullptr, nullptr);
+    ready.set_value();
+    DialogBoxIndirectParamW(nullptr, &dialogTemplate, nullptr, TrayDlgProc, 0);
+  });
+  ready.get_future().wait();
+  HWND dialog = orvix::platform::WaitForModalDialog();
+  ASSERT_TRUE(orvix::platform::SyncWindow(dialog));
+
+  // A message from outside, as a 32-bit program packs it.
+  ASSERT_TRUE(Control("post rfb \"RFB Server\" 0x7FFF 0x00100020 0xFFFF0060").ok());
+  ASSERT_TRUE(orvix::platform::SyncWindow(FindWindowW(u"RFB", u"RFB Server")));
+  EXPECT_EQ(HIWORD(g_wParam.load()), 16);
+  EXPECT_EQ(static_cast<SHORT>(HIWORD(g_lParam.load())), -1);
+
+  EXPECT_EQ(Control("dialog").lines, std::vector<std::string>{"dialog none"});
+  EXPECT_FALSE(Control("type 1004 81").ok()) << "a hidden dialog takes no typing";
+  ASSERT_TRUE(Control("tap 5000").ok());
+  ASSERT_TRUE(orvix::platform::SyncWindow(dialog));
+  EXPECT_EQ(Control("dialog").lines, (std::vector<std::string>{
+                                     "dialog \"Orvix Server\"",
+                                     "field 2 BUTTON \"Exit\"",
+                                     "field 1004 EDIT \"\"",
+                                     "field 1005 STATIC \"Pocket PC\"",
+                                 }));
+  EXPECT_EQ(Control("type 1004 81").lines, std::vector<std::string>{"field 1004 EDIT \"81\""});
+  EXPECT_EQ(g_changes, 2);
+  EXPECT_EQ(Control("set 1004 \"\"").lines, std::vector<std::string>{"field 1004 EDIT \"\""});
+  EXPECT_EQ(g_changes, 3);
+  EXPECT_NE(Control("set 1005 x").error.find("is not EDIT but STATIC"), std::string::npos);
+  EXPECT_NE(Control("press 1004").error.find("is not BUTTON but EDIT"), std::string::npos);
+  EXPECT_NE(Control("press 77").error.find("no control 77"), std::string::npos);
+  EXPECT_EQ(g_changes, 3);
+
+  auto state = Control("state").lines;
+  auto has = [&](const std::string& prefix, const std::string& suffix) {
+    return std::any_of(state.begin(), state.end(), [&](const std::string& line) {
+      return line.rfind(prefix, 0) == 0 && line.size() >= suffix.size() &&
+             line.compare(line.size() - suffix.size(), suffix.size(), suffix) == 0;
+    });
+  };
+  EXPECT_TRUE(has("icon 5000 window=0x", " message=3025"));
+  EXPECT_TRUE(has("screen 240x320x", "portrait"));
+  EXPECT_TRUE(has("dialog \"Orvix Server\"", ""));
+  EXPECT_TRUE(has("keys ", ""));
+  EXPECT_TRUE(has("cursor ", ""));
+
+  ASSERT_TRUE(Control("press 2").ok());
+  main.join();
+}
+
+std::string Exchange(const std::string& path, const std::string& send) {
+  int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+  if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+    close(fd);
+    return "cannot connect";
+  }
+  EXPECT_EQ(write(fd, send.data(), send.size()), static_cast<ssize_t>(send.size()));
+  shutdown(fd, SHUT_WR);
+  std::string reply;
+  char chunk[256];
+  ssize_t n;
+  while ((n = read(fd, chunk, sizeof chunk)) > 0) reply.append(chunk, static_cast<size_t>(n));
+  close(fd);
+  return reply;
+}
+
+TEST(DeviceControlSocket, ListensOnlyInAPrivateDirectory) {
+  ASSERT_TRUE(orvix::device::Screen::Instance().Configure({240, 320, 16}));
+  char base[] = "/tmp/orvix-control-XXXXXX";
+  ASSERT_NE(mkdtemp(base), nullptr);
+  std::string open = std::string(base) + "/open";
+  ASSERT_EQ(mkdir(open.c_str(), 0755), 0);
+  std::string error;
+  EXPECT_FALSE(orvix::platform::StartDeviceControl(&error, open + "/device.sock"));
+  EXPECT_NE(error.find("0700"), std::string::npos) << error;
+
+  std::string made = std::string(base) + "/made";  // missing: made with mode 0700
+  std::string path = made + "/device.sock";
+  ASSERT_TRUE(orvix::platform::StartDeviceControl(&error, path)) << error;
+  struct stat st {};
+  ASSERT_EQ(stat(made.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+  EXPECT_FALSE(orvix::platform::StartDeviceControl(&error, path));
+
+  EXPECT_EQ(Exchange(path, "screen\nnonsense\n"),
+            "screen 240x320x16 portrait\nok\nerror: unknown command 'nonsense'; try help\n");
+  unlink(path.c_str());
+  rmdir(made.c_str());
+  rmdir(open.c_str());
+  rmdir(base);
+}
+
+}  // namespace
