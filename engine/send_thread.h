@@ -6,8 +6,8 @@
 // rectangles and calls Stop on Exit; the send thread reads the geometry and
 // the tile globals, clears the marks it serves and marks the cursor's boxes.
 // Every field that more than one thread touches is atomic, so plain reads and
-// writes of them are safe; the geometry changes only while no send thread
-// runs.
+// writes of them are safe (read one into an int where a template needs a
+// plain value); the geometry changes only while no send thread runs.
 #pragma once
 
 #include <atomic>

@@ -112,6 +112,30 @@ TEST_F(ServerTest, ListenAgainAfterAServedViewer) {
   }
 }
 
+TEST_F(ServerTest, ConnectToViewerReportsAFailedConnect) {
+  auto& ui = orvix::device::UiRecord::Instance();
+  ui.Clear();
+  const int port = test::FreePort();
+  SOCKET viewer = ListenOn(port);
+  ASSERT_NE(viewer, 0u);
+  EXPECT_EQ(server.ConnectToViewer("127.0.0.1", port), 0);
+  EXPECT_NE(server.m_clientSocket, 0u);
+  EXPECT_EQ(server.m_sendThread.m_socket, server.m_clientSocket.load());
+  EXPECT_TRUE(ui.MessageBoxes().empty());
+  server.CloseSockets();
+  closesocket(viewer);
+
+  // Nobody listens there now. The socket stays open until CloseSockets.
+  EXPECT_EQ(server.ConnectToViewer("127.0.0.1", port), -1);
+  EXPECT_NE(server.m_clientSocket, 0u);
+  auto boxes = ui.MessageBoxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, u"Failed to connect to client");
+  EXPECT_EQ(boxes[0].caption, u"Zuridoda");
+  EXPECT_EQ(ui.QuitRequests(), std::vector<int>{0});
+  ui.Clear();
+}
+
 TEST(ServerLifetime, DestroyingAConnectedServerClosesBothSockets) {
   const int open = OpenSocketCount();
   test::Viewer viewer;
