@@ -17,6 +17,11 @@ int Send(SOCKET s, const void* data, int length) {
 int CRfbServer::Handshake() {
   const SOCKET s = m_clientSocket;
   m_formatRequested = false;
+  m_sendThread.m_viewerFormat.Reset();
+  // The screen may have turned or changed since it was last measured; the
+  // viewer is told the geometry that its send thread will use. No send
+  // thread runs during a handshake.
+  m_sendThread.UpdateGeometry();
 
   char version[rfb::kVersionSize];
   rfb::WriteProtocolVersion(version);
@@ -38,8 +43,7 @@ int CRfbServer::Handshake() {
   // by the message loop's next read.
   const CString name = m_name;
   BYTE serverInit[rfb::kServerInitSize];
-  rfb::WriteServerInit(serverInit, GetSystemMetrics(SM_CXSCREEN),
-                       GetSystemMetrics(SM_CYSCREEN),
+  rfb::WriteServerInit(serverInit, m_sendThread.m_screenWidth, m_sendThread.m_screenHeight,
                        rfb::ServerPixelFormat(m_sendThread.m_bitsPerPixel),
                        DWORD(name.GetLength()));
   Send(s, serverInit, rfb::kServerInitSize);
@@ -47,7 +51,7 @@ int CRfbServer::Handshake() {
   if (!nameBytes.empty()) Send(s, nameBytes.data(), int(nameBytes.size()));
 
   BYTE screenSize[rfb::kScreenSizeSize];
-  rfb::WriteScreenSize(screenSize, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+  rfb::WriteScreenSize(screenSize, m_sendThread.m_screenWidth, m_sendThread.m_screenHeight);
   Send(s, screenSize, rfb::kScreenSizeSize);
 
   // The viewer's SetPixelFormat and SetEncodings, when they come next, are
@@ -57,9 +61,11 @@ int CRfbServer::Handshake() {
   if (type == rfb::kMsgSetPixelFormat) {
     BYTE message[rfb::kSetPixelFormatSize];
     if (!m_reader.Read(message, rfb::kSetPixelFormatSize)) return 0;
-    // Kept for later; the pixels still go out in the server's own format.
     m_requestedFormat = rfb::ReadPixelFormat(message + 4);
     m_formatRequested = true;
+    // The send thread sends in it; a format that cannot be served ends the
+    // connection.
+    if (!m_sendThread.m_viewerFormat.Accept(m_requestedFormat)) return -1;
     if (!m_reader.Peek(&type)) return 0;
   }
   if (type == rfb::kMsgSetEncodings) {

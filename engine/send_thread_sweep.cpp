@@ -1,9 +1,245 @@
-// The send thread's routine. For now it only keeps the thread alive until it
-// is stopped; the sweep that sends screen updates replaces it.
+// The send thread: sweeps the screen tile by tile against a shadow image of
+// what the viewer has been sent, and sends each changed or marked tile's band
+// of rows as one FramebufferUpdate. Ends when stopped, or when the screen
+// turns between portrait and landscape (after telling the viewer the new
+// size). Everything here runs on the send thread.
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+#include "engine/band_copy.h"
+#include "engine/send_sweep.h"
 #include "engine/send_thread.h"
+#include "engine/server_messages.h"
+
+namespace {
+
+constexpr int kCursorBox = 16;
+constexpr int kRowPause = 50;   // ms per tile row
+constexpr int kTurnPause = 100;  // ms after telling the viewer of a turn
+
+int Stride(int width, int bitCount) { return (width * bitCount + 31) / 32 * 4; }
+
+// A section of width x height (bottom-up rows) in dc. At 8 bits its colour
+// table makes each byte mean what ServerInit announces for that depth.
+bool MakeSection(HDC dc, int width, int height, int bitCount, int displayDepth, HBITMAP* bitmap,
+                 BYTE** bits, HGDIOBJ* old) {
+  struct {
+    BITMAPINFOHEADER header;
+    RGBQUAD colours[256];
+  } info;
+  std::memset(&info, 0, sizeof info);
+  BITMAPINFOHEADER& h = info.header;
+  h.biSize = sizeof(BITMAPINFOHEADER);
+  h.biWidth = width;
+  h.biHeight = height;
+  h.biPlanes = 1;
+  h.biBitCount = WORD(bitCount);
+  h.biCompression = BI_RGB;
+  h.biSizeImage = DWORD(width) * DWORD(height) * DWORD(bitCount / 8);
+  h.biXPelsPerMeter = 3780;
+  h.biYPelsPerMeter = 3780;
+  if (bitCount == 8) {
+    // 256 entries, every one of them given; bytes with the top bits set
+    // repeat the colours of those without, so a capture matches the latter.
+    PixelFormat f = rfb::ServerPixelFormat(displayDepth);
+    for (unsigned v = 0; v < 256; ++v) {
+      auto channel = [v](unsigned shift, unsigned max) { return BYTE(max ? ((v >> shift) & max) * 255 / max : 0); };
+      info.colours[v] = {channel(f.blueShift, f.blueMax), channel(f.greenShift, f.greenMax),
+                         channel(f.redShift, f.redMax), 0};
+    }
+  }
+  void* memory = nullptr;
+  *bitmap = CreateDIBSection(dc, reinterpret_cast<const BITMAPINFO*>(&info), DIB_RGB_COLORS, &memory,
+                             nullptr, 0);
+  if (!*bitmap || !memory) return false;
+  *bits = static_cast<BYTE*>(memory);
+  *old = SelectObject(dc, *bitmap);
+  return *old != nullptr;
+}
+
+// Memory row of the tile image that holds tile row `row` (0 = top).
+const BYTE* TileRow(const SweepState& s, int row) {
+  return s.tileBits + size_t(s.tileHeight - 1 - row) * s.tileStride;
+}
+
+// Memory row of the shadow image that holds screen row `y`.
+const BYTE* ShadowRow(const SweepState& s, int y) {
+  return s.shadowBits + size_t(s.shadowHeight - 1 - y) * s.shadowStride;
+}
+
+bool IsZero(const SweepState& s, const BYTE* row, int width) {
+  return std::memcmp(row, s.zeroRow.get(), size_t(width) * s.bytesPerPixel) == 0;
+}
+
+// Trims the tile image's rows 0 to h - 1 from the bottom: the rows that are
+// all zero there, which for a tile that did not change is every row. A
+// full-width band is contiguous in memory and tested in one go first.
+int TrimBottom(const SweepState& s, int width, int h) {
+  if (width == s.tileWidth &&
+      std::memcmp(TileRow(s, h - 1), s.zeroRow.get(), size_t(h) * s.tileStride) == 0)
+    return 0;
+  while (h > 0 && IsZero(s, TileRow(s, h - 1), width)) --h;
+  return h;
+}
+
+// The turn check: true when the screen has turned since the thread started.
+bool Turned(SweepState* s) {
+  CSendThread* sender = s->sender;
+  int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
+  if ((width < height) == sender->m_portrait) return false;
+  BYTE message[rfb::kScreenSizeSize];
+  rfb::WriteScreenSize(message, width, height);
+  SendWhole(sender->m_socket, message, rfb::kScreenSizeSize);
+  sender->m_orientationChanged = true;
+  Sleep(kTurnPause);
+  return true;
+}
+
+void DrawCursor(const SweepState& s) {
+  DrawIconEx(s.shadowDc, s.lastCursor.x, s.lastCursor.y, s.cursor, 0, 0, 0, nullptr, DI_NORMAL);
+}
+
+// A moved pointer marks its old and new boxes and is drawn at its new place.
+void FollowCursor(SweepState* s) {
+  POINT at = s->lastCursor;
+  GetCursorPos(&at);
+  if (at.x == s->lastCursor.x && at.y == s->lastCursor.y) return;
+  s->cursor = GetCursor();
+  POINT old = s->lastCursor;
+  s->sender->MarkDirty(old.x, old.y, old.x + kCursorBox - 1, old.y + kCursorBox - 1);
+  s->lastCursor = at;
+  DrawCursor(*s);
+  s->sender->MarkDirty(at.x, at.y, at.x + kCursorBox - 1, at.y + kCursorBox - 1);
+}
+
+// One tile: compare (unless marked), then send its band. False on a turn.
+bool SweepTile(SweepState* s, HDC screen, int column, int row) {
+  const int x0 = column * s->tileWidth, y0 = row * s->tileHeight;
+  // Tiles that reach past the screen are cut to it, so that neither the
+  // images nor the rectangle announced reach outside.
+  const int width = std::min(s->tileWidth, s->shadowWidth - x0);
+  const int height = std::min(s->tileHeight, s->shadowHeight - y0);
+  if (width <= 0 || height <= 0) return true;
+
+  std::atomic<int>& mark = s->sender->m_dirty[column][row];
+  int y = y0, h = height;
+  if (mark == 0) {
+    BitBlt(s->tileDc, 0, 0, width, height, screen, x0, y0, SRCCOPY);
+    BitBlt(s->tileDc, 0, 0, width, height, s->shadowDc, x0, y0, SRCINVERT);
+    h = TrimBottom(*s, width, h);
+  }
+  if (h == 0) return true;
+  if (mark.exchange(0) == 0) {
+    // Row h - 1 differs, so this stops inside the band.
+    int same = 0;
+    while (IsZero(*s, TileRow(*s, same), width)) ++same;
+    y += same;
+    h -= same;
+  }
+  BitBlt(s->shadowDc, x0, y, width, h, screen, x0, y, SRCCOPY);
+  DrawCursor(*s);
+
+  BYTE* message = s->update.get();
+  rfb::WriteFramebufferUpdateHeader(message, x0, y, width, h, s->sender->m_encoding);
+  BYTE* out = message + rfb::kFramebufferUpdateHeaderSize;
+  for (int i = 0; i < h; ++i) {
+    if (Turned(s)) return false;  // the band is dropped unsent
+    out = CopyBandRow(ShadowRow(*s, y + i) + size_t(x0) * s->bytesPerPixel, width, s->bytesPerPixel, out);
+  }
+  SendWhole(s->sender->m_socket, message, int(out - message));
+  return true;
+}
+
+}  // namespace
+
+void SendWhole(SOCKET socket, const BYTE* data, int length) {
+  while (length > 0) {
+    int sent = send(socket, reinterpret_cast<const char*>(data), length, 0);
+    if (sent <= 0) return;  // a failed send is not looked at further
+    data += sent;
+    length -= sent;
+  }
+}
+
+bool SetUpSweep(CSendThread* sender, SweepState* s) {
+  s->sender = sender;
+  const int depth = sender->m_bitsPerPixel;
+  s->bitCount = depth > 16 ? 32 : depth;
+  s->bytesPerPixel = s->bitCount / 8;
+  s->tileWidth = g_tileWidth;
+  s->tileHeight = g_tileHeight;
+  s->tileStride = Stride(s->tileWidth, s->bitCount);
+
+  s->update.reset(new (std::nothrow) BYTE[rfb::kFramebufferUpdateHeaderSize +
+                                          size_t(s->tileWidth) * s->tileHeight * s->bytesPerPixel]);
+  s->zeroRow.reset(new (std::nothrow) BYTE[size_t(s->tileStride) * s->tileHeight]());
+  if (!s->update || !s->zeroRow) {
+    ReleaseSweep(s);
+    return false;
+  }
+
+  s->columns = g_tileColumns;
+  s->rows = g_tileRows;
+  s->lastCursor = {-1, 0};
+  sender->m_orientationChanged = false;
+  sender->m_portrait = GetSystemMetrics(SM_CXSCREEN) < GetSystemMetrics(SM_CYSCREEN);
+
+  HDC screen = GetDC(nullptr);
+  s->shadowDc = CreateCompatibleDC(screen);
+  s->tileDc = CreateCompatibleDC(screen);
+  RECT desktop{};
+  GetWindowRect(GetDesktopWindow(), &desktop);
+  s->shadowWidth = desktop.right;
+  s->shadowHeight = desktop.bottom;
+  s->shadowStride = Stride(s->shadowWidth, s->bitCount);
+  bool made = s->shadowDc && s->tileDc &&
+              MakeSection(s->shadowDc, s->shadowWidth, s->shadowHeight, s->bitCount, depth, &s->shadowBitmap,
+                          &s->shadowBits, &s->shadowOld) &&
+              MakeSection(s->tileDc, s->tileWidth, s->tileHeight, s->bitCount, depth, &s->tileBitmap,
+                          &s->tileBits, &s->tileOld);
+  ReleaseDC(nullptr, screen);
+  if (!made) ReleaseSweep(s);
+  return made;
+}
+
+void ReleaseSweep(SweepState* s) {
+  if (s->shadowOld) SelectObject(s->shadowDc, s->shadowOld);
+  if (s->tileOld) SelectObject(s->tileDc, s->tileOld);
+  if (s->shadowBitmap) DeleteObject(s->shadowBitmap);
+  if (s->tileBitmap) DeleteObject(s->tileBitmap);
+  if (s->shadowDc) DeleteDC(s->shadowDc);
+  if (s->tileDc) DeleteDC(s->tileDc);
+  s->shadowOld = s->tileOld = nullptr;
+  s->shadowBitmap = s->tileBitmap = nullptr;
+  s->shadowDc = s->tileDc = nullptr;
+  s->shadowBits = s->tileBits = nullptr;
+  s->update.reset();
+  s->zeroRow.reset();
+}
+
+bool SweepTileRow(SweepState* s, int row, bool pause) {
+  if (Turned(s)) return false;
+  if (pause) Sleep(kRowPause);
+  FollowCursor(s);
+  for (int column = 0; column < s->columns; ++column) {
+    HDC screen = GetDC(nullptr);
+    bool goOn = SweepTile(s, screen, column, row);
+    ReleaseDC(nullptr, screen);
+    if (!goOn) return false;
+  }
+  return true;
+}
 
 DWORD WINAPI SendThreadProc(LPVOID parameter) {
   CSendThread* sender = static_cast<CSendThread*>(parameter);
-  while (sender->m_running != 0) Sleep(10);
+  SweepState state;
+  // Without its buffers or images the thread ends at once, having sent nothing.
+  if (!SetUpSweep(sender, &state)) return 0;
+  bool turned = false;
+  while (!turned && sender->m_running != 0) {
+    for (int row = 0; row < state.rows && !turned; ++row) turned = !SweepTileRow(&state, row, true);
+  }
+  ReleaseSweep(&state);
   return 0;
 }

@@ -1,6 +1,7 @@
 #include "platform/device/pixels.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 namespace orvix::device {
@@ -12,6 +13,74 @@ uint32_t Green(uint32_t rgb) { return (rgb >> 8) & 0xFF; }
 uint32_t Blue(uint32_t rgb) { return rgb & 0xFF; }
 uint32_t Expand5(uint32_t v) { return (v << 3) | (v >> 2); }
 uint32_t Expand6(uint32_t v) { return (v << 2) | (v >> 4); }
+
+// The two conversions that every capture and compare of the screen runs,
+// written over 32-byte vectors; on x86-64 a second version for AVX2 is
+// chosen at load time where the processor has it.
+typedef uint8_t Bytes32 __attribute__((vector_size(32)));
+typedef uint16_t Words16 __attribute__((vector_size(32)));
+#if defined(__x86_64__) && !defined(__clang__) && !defined(__SANITIZE_THREAD__) && !defined(__SANITIZE_ADDRESS__)
+#define ORVIX_PIXEL_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define ORVIX_PIXEL_CLONES
+#endif
+
+ORVIX_PIXEL_CLONES void XorRows(uint8_t* d, ptrdiff_t dStep, const uint8_t* s, ptrdiff_t sStep, size_t n,
+                                int rows) {
+  for (int row = 0; row < rows; ++row, d += dStep, s += sStep) {
+    size_t i = 0;
+    for (; i + 32 <= n; i += 32) {
+      Bytes32 a, b;
+      std::memcpy(&a, d + i, 32);
+      std::memcpy(&b, s + i, 32);
+      a ^= b;
+      std::memcpy(d + i, &a, 32);
+    }
+    for (; i < n; ++i) d[i] ^= s[i];
+  }
+}
+
+void CopyRows(uint8_t* d, ptrdiff_t dStep, const uint8_t* s, ptrdiff_t sStep, size_t n, int rows) {
+  for (int row = 0; row < rows; ++row, d += dStep, s += sStep) std::memcpy(d, s, n);
+}
+
+// Red and green keep their top 5 bits; the low green bit is dropped.
+template <bool exclusive>
+inline void Rgb565To555Each(uint8_t* d, ptrdiff_t dStep, const uint8_t* s, ptrdiff_t sStep, int n, int rows) {
+  for (int row = 0; row < rows; ++row, d += dStep, s += sStep) {
+    int i = 0;
+    for (; i + 16 <= n; i += 16) {
+      Words16 v, out;
+      std::memcpy(&v, s + 2 * i, 32);
+      out = ((v >> 1) & 0x7FE0) | (v & 0x1F);
+      if constexpr (exclusive) {
+        Words16 old;
+        std::memcpy(&old, d + 2 * i, 32);
+        out ^= old;
+      }
+      std::memcpy(d + 2 * i, &out, 32);
+    }
+    for (; i < n; ++i) {
+      uint16_t v;
+      std::memcpy(&v, s + 2 * i, 2);
+      uint16_t out = static_cast<uint16_t>(((v >> 1) & 0x7FE0) | (v & 0x1F));
+      if constexpr (exclusive) {
+        uint16_t old;
+        std::memcpy(&old, d + 2 * i, 2);
+        out ^= old;
+      }
+      std::memcpy(d + 2 * i, &out, 2);
+    }
+  }
+}
+
+ORVIX_PIXEL_CLONES void Rgb565To555Rows(uint8_t* d, ptrdiff_t dStep, const uint8_t* s, ptrdiff_t sStep, int n,
+                                        int rows, bool exclusive) {
+  if (exclusive)
+    Rgb565To555Each<true>(d, dStep, s, sStep, n, rows);
+  else
+    Rgb565To555Each<false>(d, dStep, s, sStep, n, rows);
+}
 
 }  // namespace
 
@@ -142,43 +211,34 @@ RowConverter::RowConverter(const PixelSurface& src, const PixelSurface& dst, boo
     m_path = exclusive ? Path::Xor : Path::Copy;
   } else if (src.layout == PixelLayout::Indexed8) {
     m_path = Path::IndexMap;
+    m_indexMap.fill(0);
     for (uint32_t i = 0; i < 256; ++i) m_indexMap[i] = Encode(dst, Decode(src, i));
   } else if (src.layout == PixelLayout::Rgb565 && dst.layout == PixelLayout::Rgb555) {
     m_path = Path::Rgb565To555;
   }
 }
 
-void RowConverter::Run(const uint8_t* sp, uint8_t* dp, int n) const {
-  if (n <= 0) return;
-  size_t bytes = size_t(n) * BytesPerPixel(m_dst.layout);
+void RowConverter::Run(const uint8_t* sp, ptrdiff_t sStep, uint8_t* dp, ptrdiff_t dStep, int n,
+                       int rows) const {
+  if (n <= 0 || rows <= 0) return;
+  const size_t bytes = size_t(n) * BytesPerPixel(m_dst.layout);
   switch (m_path) {
-    case Path::Copy: std::memcpy(dp, sp, bytes); return;
-    case Path::Xor:
-      for (size_t i = 0; i < bytes; ++i) dp[i] ^= sp[i];
-      return;
-    case Path::Rgb565To555:
-      // Red and green keep their top 5 bits; the low green bit is dropped.
-      for (int i = 0; i < n; ++i) {
-        uint16_t v;
-        std::memcpy(&v, sp + 2 * i, 2);
-        uint16_t out = static_cast<uint16_t>(((v >> 1) & 0x7FE0) | (v & 0x1F));
-        if (m_exclusive) {
-          uint16_t old;
-          std::memcpy(&old, dp + 2 * i, 2);
-          out ^= old;
-        }
-        std::memcpy(dp + 2 * i, &out, 2);
-      }
-      return;
+    case Path::Copy: CopyRows(dp, dStep, sp, sStep, bytes, rows); return;
+    case Path::Xor: XorRows(dp, dStep, sp, sStep, bytes, rows); return;
+    case Path::Rgb565To555: Rgb565To555Rows(dp, dStep, sp, sStep, n, rows, m_exclusive); return;
     case Path::IndexMap:
     case Path::Generic: break;
   }
-  int sb = BytesPerPixel(m_src.layout), db = BytesPerPixel(m_dst.layout);
-  for (int i = 0; i < n; ++i, sp += sb, dp += db) {
-    uint32_t v = LoadValue(m_src.layout, sp);
-    uint32_t out = m_path == Path::IndexMap ? m_indexMap[v & 0xFF] : Encode(m_dst, Decode(m_src, v));
-    if (m_exclusive) out ^= LoadValue(m_dst.layout, dp);
-    StoreValue(m_dst.layout, dp, out);
+  const int sb = BytesPerPixel(m_src.layout), db = BytesPerPixel(m_dst.layout);
+  for (int row = 0; row < rows; ++row, sp += sStep, dp += dStep) {
+    const uint8_t* s = sp;
+    uint8_t* d = dp;
+    for (int i = 0; i < n; ++i, s += sb, d += db) {
+      uint32_t v = LoadValue(m_src.layout, s);
+      uint32_t out = m_path == Path::IndexMap ? m_indexMap[v & 0xFF] : Encode(m_dst, Decode(m_src, v));
+      if (m_exclusive) out ^= LoadValue(m_dst.layout, d);
+      StoreValue(m_dst.layout, d, out);
+    }
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 
 namespace orvix::device {
@@ -64,14 +65,18 @@ void WriteRgb(const PixelSurface& surface, int x, int y, uint32_t rgb);
 // The bits of a layout that carry colour (all ones inverts a pixel).
 uint32_t ColourBits(PixelLayout layout);
 
-// Converts rows of pixels from one surface's layout into another's; with
-// exclusive, the converted pixels are XORed into the destination instead of
-// stored. Made once per copy (it looks at both colour tables), then run per
-// row. Source and destination rows must not overlap.
+// Converts pixels from one surface's layout into another's; with exclusive,
+// the converted pixels are XORed into the destination instead of stored.
+// Made once per copy (it looks at both colour tables). Source and
+// destination must not overlap.
 class RowConverter {
  public:
   RowConverter(const PixelSurface& src, const PixelSurface& dst, bool exclusive);
-  void Run(const uint8_t* sp, uint8_t* dp, int n) const;
+  // n pixels of each of `rows` rows; the steps lead from one row's start to
+  // the next (negative for rows bottom-up in memory).
+  void Run(const uint8_t* sp, ptrdiff_t sStep, uint8_t* dp, ptrdiff_t dStep, int n, int rows) const;
+  // Steps between the rows of a surface, top to bottom.
+  static ptrdiff_t Step(const PixelSurface& s) { return s.bottomUp ? -ptrdiff_t(s.stride) : s.stride; }
 
  private:
   enum class Path : uint8_t { Copy, Xor, Rgb565To555, IndexMap, Generic };
@@ -79,7 +84,7 @@ class RowConverter {
   const PixelSurface& m_dst;
   bool m_exclusive;
   Path m_path;
-  std::array<uint32_t, 256> m_indexMap{};  // IndexMap: source index -> destination value
+  std::array<uint32_t, 256> m_indexMap;  // IndexMap: source index -> destination value
 };
 
 // Fills a rectangle, clipped to the surface.

@@ -41,8 +41,8 @@ void Transfer(const PixelSurface& dst, long x, long y, long w, long h, const Pix
     sy = 0;
   }
   RowConverter converter(from, dst, exclusive);
-  for (long r = 0; r < h; ++r)
-    converter.Run(from.Row(int(sy + r)) + sx * sb, dst.Row(int(y + r)) + x * db, int(w));
+  converter.Run(from.Row(int(sy)) + sx * sb, RowConverter::Step(from), dst.Row(int(y)) + x * db,
+                RowConverter::Step(dst), int(w), int(h));
 }
 
 }  // namespace

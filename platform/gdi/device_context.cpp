@@ -22,3 +22,5 @@ BOOL DeleteDC(HDC dc) { return GdiObjects::Instance().DeleteMemoryDc(dc) ? TRUE 
 HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) { return GdiObjects::Instance().Select(dc, object); }
 
 BOOL DeleteObject(HGDIOBJ object) { return GdiObjects::Instance().DeleteBitmap(object) ? TRUE : FALSE; }
+
+size_t orvix::platform::LiveGdiObjects() { return GdiObjects::Instance().LiveCount(); }

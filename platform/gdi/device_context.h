@@ -10,6 +10,8 @@
 // calls fail. All of it is thread-safe.
 #pragma once
 
+#include <cstddef>
+
 #include "platform/text/types.h"
 
 HDC GetDC(HWND window);
@@ -22,3 +24,11 @@ BOOL DeleteDC(HDC dc);
 HGDIOBJ SelectObject(HDC dc, HGDIOBJ object);
 // Deletes a bitmap that no context holds; FALSE otherwise.
 BOOL DeleteObject(HGDIOBJ object);
+
+namespace orvix::platform {
+
+// Test hook: how many memory contexts and bitmaps exist now (stock objects
+// and the screen's context not counted), to see that nothing leaks.
+size_t LiveGdiObjects();
+
+}  // namespace orvix::platform

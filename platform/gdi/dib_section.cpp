@@ -1,6 +1,6 @@
 #include "platform/gdi/dib_section.h"
 
-#include <atomic>
+#include <mutex>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -13,7 +13,29 @@ namespace orvix::platform {
 
 namespace {
 
-std::atomic<int> g_dibFailures{0};
+struct Faults {
+  std::mutex mutex;
+  int after = 0;
+  int count = 0;
+};
+
+Faults& DibFaults() {
+  static Faults* faults = new Faults;
+  return *faults;
+}
+
+// True when this call is to fail.
+bool TakeFault() {
+  Faults& f = DibFaults();
+  std::lock_guard lock(f.mutex);
+  if (f.count == 0) return false;
+  if (f.after > 0) {
+    --f.after;
+    return false;
+  }
+  --f.count;
+  return true;
+}
 
 constexpr long kMaxSide = 16384;
 constexpr long long kMaxBytes = 256LL << 20;
@@ -49,7 +71,12 @@ bool ReadColourTable(const BITMAPINFO* info, UINT usage, GdiBitmap* bitmap) {
 
 }  // namespace
 
-void FailNextDibSections(int count) { g_dibFailures.store(count); }
+void FailNextDibSections(int count, int after) {
+  Faults& f = DibFaults();
+  std::lock_guard lock(f.mutex);
+  f.count = count;
+  f.after = after;
+}
 
 }  // namespace orvix::platform
 
@@ -59,10 +86,7 @@ using orvix::device::PixelLayout;
 HBITMAP CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, void** bits, HANDLE section,
                          DWORD offset) {
   if (bits) *bits = nullptr;
-  int failures = g_dibFailures.load();
-  while (failures > 0 && !g_dibFailures.compare_exchange_weak(failures, failures - 1)) {
-  }
-  if (failures > 0) {
+  if (TakeFault()) {
     SetLastError(ERROR_NOT_ENOUGH_MEMORY);
     return nullptr;
   }

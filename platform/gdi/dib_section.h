@@ -17,8 +17,9 @@ HBITMAP CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, void** bits
 
 namespace orvix::platform {
 
-// Test hook: the next `count` calls of CreateDIBSection fail (NULL, with
-// ERROR_NOT_ENOUGH_MEMORY), as they would when memory runs out.
-void FailNextDibSections(int count);
+// Test hook: after `after` more sections have been made, the next `count`
+// calls of CreateDIBSection fail (NULL, with ERROR_NOT_ENOUGH_MEMORY), as
+// they would when memory runs out. A count of 0 ends it.
+void FailNextDibSections(int count, int after = 0);
 
 }  // namespace orvix::platform

@@ -102,4 +102,9 @@ bool GdiObjects::Resolve(HDC dc, GdiTarget* target) const {
   return true;
 }
 
+size_t GdiObjects::LiveCount() const {
+  std::lock_guard lock(m_mutex);
+  return m_dcs.size() + m_bitmaps.size() - 1;
+}
+
 }  // namespace orvix::platform

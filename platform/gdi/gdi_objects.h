@@ -44,6 +44,7 @@ class GdiObjects {
   bool IsDc(HDC dc) const;
   // False for a handle that names no device context.
   bool Resolve(HDC dc, GdiTarget* target) const;
+  size_t LiveCount() const;  // memory contexts and bitmaps but the stock one
 
  private:
   GdiObjects();

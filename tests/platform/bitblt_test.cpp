@@ -135,6 +135,7 @@ TEST(BitBlt, OverlappingCopyWithinOneSection) {
 }
 
 TEST(GdiObjects, SelectionAndDeletionFollowTheDevicesRules) {
+  const size_t live = orvix::platform::LiveGdiObjects();
   HDC screen = GetDC(nullptr);
   ASSERT_NE(screen, nullptr);
   EXPECT_EQ(GetDC(GetDesktopWindow()), screen);
@@ -165,6 +166,7 @@ TEST(GdiObjects, SelectionAndDeletionFollowTheDevicesRules) {
   EXPECT_FALSE(BitBlt(one, 0, 0, 1, 1, screen, 0, 0, SRCCOPY)) << "stale context";
   EXPECT_FALSE(DeleteDC(screen));
   EXPECT_TRUE(DeleteDC(two));
+  EXPECT_EQ(orvix::platform::LiveGdiObjects(), live);
 }
 
 TEST(GdiObjects, DeletingTheContextFirstFreesItsBitmap) {

@@ -1,0 +1,80 @@
+// One sweep of the send thread over a screen that has not changed, beside a
+// memcmp of the same number of bytes: the sweep captures each tile, XORs it
+// with the shadow image and looks for a changed row, so it should cost a
+// small multiple of comparing the two images outright. The pauses between
+// tile rows are left out; allocations during the sweeps are counted (there
+// should be none).
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <vector>
+
+#include "engine/send_sweep.h"
+#include "engine/send_thread.h"
+#include "platform/device/cursor.h"
+#include "platform/device/screen.h"
+#include "platform/platform.h"
+
+namespace {
+
+std::atomic<long> g_allocations{0};
+
+void Sweep(SweepState* state) {
+  for (int row = 0; row < state->rows; ++row) SweepTileRow(state, row, /*pause=*/false);
+}
+
+orvix::device::ScreenGeometry GeometryOf(const benchmark::State& st) {
+  return {int(st.range(0)), int(st.range(1)), int(st.range(2))};
+}
+
+void BM_UnchangedSweep(benchmark::State& st) {
+  auto geometry = GeometryOf(st);
+  orvix::device::Screen::Instance().Configure(geometry);  // the device's desktop
+  orvix::device::Cursor::Instance().Hide();
+  auto sender = std::make_unique<CSendThread>();
+  sender->m_socket = 0;  // no viewer: what the first sweep sends goes nowhere
+  SweepState state;
+  if (!SetUpSweep(sender.get(), &state)) {
+    st.SkipWithError("set-up failed");
+    return;
+  }
+  Sweep(&state);  // the shadow image now holds the screen
+  const long before = g_allocations.load();
+  for (auto _ : st) Sweep(&state);
+  const long allocations = g_allocations.load() - before;
+  const int64_t bytes = int64_t(state.shadowWidth) * state.shadowHeight * state.bytesPerPixel;
+  st.SetBytesProcessed(st.iterations() * bytes);
+  st.counters["allocations"] = double(allocations);
+  if (allocations != 0) st.SkipWithError("a sweep allocated memory");
+  ReleaseSweep(&state);
+  orvix::device::Cursor::Instance().SetImage(orvix::device::CursorImage::Arrow());
+}
+
+void BM_Memcmp(benchmark::State& st) {
+  auto g = GeometryOf(st);
+  const size_t bytes = size_t(g.width) * g.height * (g.depth > 16 ? 4 : g.depth / 8);
+  std::vector<uint8_t> screen(bytes, 0x5A), shadow(bytes, 0x5A);
+  for (auto _ : st) {
+    int result = std::memcmp(screen.data(), shadow.data(), bytes);
+    benchmark::DoNotOptimize(result);
+    benchmark::ClobberMemory();
+  }
+  st.SetBytesProcessed(int64_t(st.iterations() * bytes));
+}
+
+}  // namespace
+
+// Counts every allocation. Kept out of line, so that the compiler does not
+// pair the malloc inside with the library's delete.
+__attribute__((noinline)) void* operator new(size_t size) {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+
+BENCHMARK(BM_UnchangedSweep)->Args({240, 320, 16})->Args({800, 480, 32})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Memcmp)->Args({240, 320, 16})->Args({800, 480, 32})->Unit(benchmark::kMicrosecond);
