@@ -54,6 +54,7 @@ bool VncViewer::Connect(int port) {
     m_client->MallocFrameBuffer = ViewerCallbacks::Resize;
     m_client->GotFrameBufferUpdate = ViewerCallbacks::Updated;
     m_client->canHandleNewFBSize = TRUE;
+    free(m_client->serverHost);  // rfbGetClient's empty default
     m_client->serverHost = strdup("127.0.0.1");
     m_client->serverPort = port;
     m_client->appData.encodingsString = "raw";
