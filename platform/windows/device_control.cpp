@@ -5,6 +5,7 @@
 
 #include "platform/device/control_commands.h"
 #include "platform/device/control_server.h"
+#include "platform/device/tray.h"
 #include "platform/text/unicode.h"
 #include "platform/tray/notify_icon.h"
 #include "platform/windows/device_user.h"
@@ -34,6 +35,14 @@ std::vector<std::string> DialogReport() {
   return lines;
 }
 
+// A posted message is done once its window's thread has handled it, so that
+// the next command sees its effect; a thread that is not taking messages now
+// handles it later.
+ControlReply Handled(HWND window) {
+  if (SyncWindow(window, kAnswerTimeout)) return ControlReply::Ok();
+  return ControlReply::Ok({"queued: the window's thread has not handled it yet"});
+}
+
 ControlReply Post(const Args& args) {
   std::u16string className = FromUtf8(args[0]);
   std::u16string title = FromUtf8(args[1]);
@@ -54,7 +63,7 @@ ControlReply Post(const Args& args) {
   if (!PostMessageW(window, static_cast<UINT>(values[0]), wParam, lParam)) {
     return ControlReply::Error("the window went away");
   }
-  return ControlReply::Ok();
+  return Handled(window);
 }
 
 ControlReply Tap(const Args& args) {
@@ -70,10 +79,11 @@ ControlReply Tap(const Args& args) {
       return ControlReply::Error("usage: tap ID [down|up|double]");
     }
   }
-  if (!TapTrayIcon(static_cast<UINT>(*id), mouse)) {
+  auto icon = device::Tray::Instance().Find(static_cast<uint32_t>(*id));
+  if (!icon || !TapTrayIcon(static_cast<UINT>(*id), mouse)) {
     return ControlReply::Error("no tray icon " + args[0] + " that takes taps");
   }
-  return ControlReply::Ok();
+  return Handled(reinterpret_cast<HWND>(icon->window));
 }
 
 // Finds the visible dialog's control for set, type and press.
