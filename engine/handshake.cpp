@@ -17,6 +17,7 @@ int Send(SOCKET s, const void* data, int length) {
 int CRfbServer::Handshake() {
   const SOCKET s = m_clientSocket;
   m_formatRequested = false;
+  m_sendThread.m_viewerFormat.Reset();
   // The screen may have turned or changed since it was last measured; the
   // viewer is told the geometry that its send thread will use. No send
   // thread runs during a handshake.
@@ -60,9 +61,11 @@ int CRfbServer::Handshake() {
   if (type == rfb::kMsgSetPixelFormat) {
     BYTE message[rfb::kSetPixelFormatSize];
     if (!m_reader.Read(message, rfb::kSetPixelFormatSize)) return 0;
-    // Kept for later; the pixels still go out in the server's own format.
     m_requestedFormat = rfb::ReadPixelFormat(message + 4);
     m_formatRequested = true;
+    // The send thread sends in it; a format that cannot be served ends the
+    // connection.
+    if (!m_sendThread.m_viewerFormat.Accept(m_requestedFormat)) return -1;
     if (!m_reader.Peek(&type)) return 0;
   }
   if (type == rfb::kMsgSetEncodings) {

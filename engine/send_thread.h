@@ -12,6 +12,7 @@
 
 #include <atomic>
 
+#include "engine/viewer_format.h"
 #include "platform/platform.h"
 
 // The grid holds at most this many tile columns and rows.
@@ -52,6 +53,9 @@ class CSendThread {
   std::atomic<bool> m_portrait;     // set by the send thread at its start
   std::atomic<bool> m_orientationChanged;  // set by the send thread when it ends on a turn
   std::atomic<HANDLE> m_thread;     // the thread last started
+  // The pixel format the viewer asked for: set by the server thread, taken
+  // by the send thread between two messages.
+  CViewerFormat m_viewerFormat;
 };
 
 // The send thread's routine; its parameter is the CSendThread. Returns 0.

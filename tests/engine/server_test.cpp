@@ -69,7 +69,10 @@ TEST_F(ServerTest, CloseSocketsFromAnotherThreadEndsAWaitingListen) {
     tid = test::CurrentTid();
     return server.Listen(test::FreePort());
   });
-  while (tid == 0 || server.m_listenSocket == 0) std::this_thread::yield();
+  const auto end = std::chrono::steady_clock::now() + 10s;
+  while ((tid == 0 || server.m_listenSocket == 0) && std::chrono::steady_clock::now() < end)
+    std::this_thread::yield();
+  ASSERT_NE(server.m_listenSocket, 0u);
   test::WaitUntilBlocked(tid);  // in accept, most likely
   server.CloseSockets();
   ASSERT_EQ(result.wait_for(10s), std::future_status::ready) << "accept was not woken";
