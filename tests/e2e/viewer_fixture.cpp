@@ -10,6 +10,19 @@ namespace {
 
 int g_tag;  // the address tags our data on the client
 
+void Quiet(const char*, ...) {}
+
+// Silences the library's log while it tries to reach a server that may not
+// listen yet; its messages are back once the attempt is over.
+struct QuietLog {
+  QuietLog() : log(rfbClientLog), err(rfbClientErr) { rfbClientLog = rfbClientErr = Quiet; }
+  ~QuietLog() {
+    rfbClientLog = log;
+    rfbClientErr = err;
+  }
+  rfbClientLogProc log, err;
+};
+
 }  // namespace
 
 VncViewer::~VncViewer() {
@@ -58,7 +71,15 @@ bool VncViewer::Connect(int port) {
     m_client->serverHost = strdup("127.0.0.1");
     m_client->serverPort = port;
     m_client->appData.encodingsString = "raw";
-    if (rfbInitClient(m_client, nullptr, nullptr)) return true;
+    bool last = std::chrono::steady_clock::now() + std::chrono::milliseconds(20) >= end;
+    bool connected;
+    if (last) {
+      connected = rfbInitClient(m_client, nullptr, nullptr);
+    } else {
+      QuietLog quiet;
+      connected = rfbInitClient(m_client, nullptr, nullptr);
+    }
+    if (connected) return true;
     m_client = nullptr;  // rfbInitClient cleaned it up
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   } while (std::chrono::steady_clock::now() < end);

@@ -48,15 +48,21 @@ uint16_t Expected(int x, int y, const CursorPosition* cursor) {
   return xorBit ? 0x7FFF : 0;
 }
 
+// Draws a pattern that tells every column and row apart over the screen.
+void DrawPattern() {
+  ScreenGeometry g = Screen::Instance().Geometry();
+  std::vector<uint32_t> pattern;
+  for (int y = 0; y < g.height; ++y)
+    for (int x = 0; x < g.width; ++x)
+      pattern.push_back(uint32_t((x & 0xFF) << 16 | (y & 0xFF) << 8 | ((x + 2 * y) & 0xFF)));
+  Screen::Instance().LoadPixels(0, 0, g.width, g.height, pattern);
+}
+
 class ViewerEndToEndTest : public testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(Screen::Instance().Configure(ScreenGeometry{240, 320, 16}));
-    // A pattern that tells every column and row apart.
-    std::vector<uint32_t> pattern;
-    for (int y = 0; y < 320; ++y)
-      for (int x = 0; x < 240; ++x) pattern.push_back(uint32_t((x & 0xFF) << 16 | (y & 0xFF) << 8 | ((x + y) & 0xFF)));
-    ASSERT_TRUE(Screen::Instance().LoadPixels(0, 0, 240, 320, pattern));
+    DrawPattern();
     Keyboard::Instance().ReleaseAll();
     Mouse::Instance().ReleaseAll();
     InputRecord::Instance().Clear();
@@ -133,6 +139,30 @@ TEST_F(ViewerEndToEndTest, PointerMovesTheDevicesCursor) {
   ASSERT_TRUE(InputRecord::Instance().WaitFor([](const auto& events) { return events.size() == 2; }, 10s));
   EXPECT_EQ(InputRecord::Instance().MouseEvents()[1].flags, DWORD(MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_LEFTDOWN));
   EXPECT_TRUE(Mouse::Instance().IsDown(MouseButton::Left));
+}
+
+TEST_F(ViewerEndToEndTest, TurnGivesTheViewerTheNewSizeAndRescalesPointers) {
+  Cursor::Instance().Hide();
+  ConnectAndSeeScreen();
+
+  Screen::Instance().Turn();
+  DrawPattern();
+  std::string where;
+  ASSERT_TRUE(m_viewer->PumpUntil([&] {
+    return m_viewer->Width() == 320 && m_viewer->Height() == 240 && m_viewer->SawWholeScreen() &&
+           Shows(0, 0, 320, 240, nullptr);
+  })) << m_viewer->Width() << "x" << m_viewer->Height()
+      << (m_viewer->Width() == 320 && !Shows(0, 0, 320, 240, nullptr, &where) ? ", first difference at " + where : "");
+
+  ASSERT_TRUE(m_viewer->SendPointer(80, 60, 0));
+  ASSERT_TRUE(InputRecord::Instance().WaitFor([](const auto& events) { return !events.empty(); }, 10s));
+  auto mouse = InputRecord::Instance().MouseEvents();
+  EXPECT_EQ(mouse[0].dx, 16383u);  // 80 of 320
+  EXPECT_EQ(mouse[0].dy, 16383u);  // 60 of 240
+  POINT at;
+  ASSERT_TRUE(GetCursorPos(&at));
+  EXPECT_EQ(at.x, 80);
+  EXPECT_EQ(at.y, 60);
 }
 
 TEST_F(ViewerEndToEndTest, KeysReachTheDevice) {
