@@ -181,6 +181,7 @@ class Viewer {
     m_client->MallocFrameBuffer = AllocateInServerFormat;
     m_client->GotFrameBufferUpdate = GotUpdate;
     m_client->canHandleNewFBSize = TRUE;
+    free(m_client->serverHost);
     m_client->serverHost = strdup("127.0.0.1");
     m_client->serverPort = port;
     if (!rfbInitClient(m_client, nullptr, nullptr)) {
