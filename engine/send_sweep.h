@@ -26,7 +26,6 @@ struct SweepState {
   HCURSOR cursor = nullptr;
 
   std::unique_ptr<BYTE[]> update;  // the message being built: 16 header bytes, then pixels
-  std::unique_ptr<BYTE[]> zeroRow;  // zero bytes: as many as the tile image has
 
   HDC shadowDc = nullptr;
   HDC tileDc = nullptr;
