@@ -1,9 +1,6 @@
 #include "engine/band_copy.h"
 
-#include <cstring>
-
-BYTE* CopyBandRow(const BYTE* shadowRow, int width, int bytesPerPixel, BYTE* out) {
-  size_t bytes = size_t(width) * bytesPerPixel;
-  std::memcpy(out, shadowRow, bytes);
-  return out + bytes;
+BYTE* CopyBandRow(const BYTE* shadowRow, int width, const CPixelTranslator& pixels, BYTE* out) {
+  pixels.Translate(shadowRow, 0, width, 1, out);
+  return out + size_t(width) * pixels.OutputBytesPerPixel();
 }

@@ -3,9 +3,10 @@
 // Called on the send thread only.
 #pragma once
 
+#include "engine/pixel_translator.h"
 #include "platform/platform.h"
 
-// Appends `width` pixels of one shadow-image row, `bytesPerPixel` each, at
-// `out`, and returns the end of what it wrote. The pixels go out as the
-// shadow image holds them.
-BYTE* CopyBandRow(const BYTE* shadowRow, int width, int bytesPerPixel, BYTE* out);
+// Appends `width` pixels of one shadow-image row at `out`, translated into
+// the viewer's format by `pixels` (copied as they are when the formats are
+// the same), and returns the end of what it wrote.
+BYTE* CopyBandRow(const BYTE* shadowRow, int width, const CPixelTranslator& pixels, BYTE* out);

@@ -55,10 +55,11 @@ int CRfbServer::ProcessClientMessages(HWND window) {
 
     switch (message.type) {
       case rfb::kMsgSetPixelFormat:
-        // Kept as the handshake keeps it; the pixels still go out in the
-        // server's own format.
         m_requestedFormat = message.pixelFormat;
         m_formatRequested = true;
+        // The send thread sends in it from its next message on; a format that
+        // cannot be served ends the connection.
+        if (!m_sendThread.m_viewerFormat.Accept(message.pixelFormat)) return WSAECONNABORTED;
         break;
 
       case rfb::kMsgFramebufferUpdateRequest: {

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <memory>
 
+#include "engine/band_pixels.h"
 #include "engine/send_thread.h"
 #include "platform/platform.h"
 
@@ -25,6 +26,7 @@ struct SweepState {
   POINT lastCursor{-1, 0};
   HCURSOR cursor = nullptr;
 
+  CBandPixels pixels;  // the band's rows in the viewer's format
   std::unique_ptr<BYTE[]> update;  // the message being built: 16 header bytes, then pixels
 
   HDC shadowDc = nullptr;
@@ -44,8 +46,10 @@ bool SetUpSweep(CSendThread* sender, SweepState* state);
 void ReleaseSweep(SweepState* state);
 
 // One tile row of a sweep: the turn check, the pause (when asked for), the
-// cursor and the row's tiles. False when the screen has turned: ScreenSize
-// is sent, the flag set and the thread must end.
+// cursor and the row's tiles, each after taking a pixel format the viewer
+// asked for meanwhile. False when the thread must end: the screen has turned
+// (ScreenSize is sent and the flag set), or no table could be made for the
+// viewer's format.
 bool SweepTileRow(SweepState* state, int row, bool pause);
 
 // Sends all `length` bytes, continuing a send that took fewer; stops at the

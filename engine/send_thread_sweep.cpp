@@ -148,7 +148,8 @@ void FollowCursor(SweepState* s) {
   s->sender->MarkDirty(at.x, at.y, at.x + kCursorBox - 1, at.y + kCursorBox - 1);
 }
 
-// One tile: compare (unless marked), then send its band. False on a turn.
+// One tile: compare (unless marked), then send its band. False on a turn,
+// or when no table can be made for the viewer's format.
 bool SweepTile(SweepState* s, HDC screen, int column, int row) {
   const int x0 = column * s->tileWidth, y0 = row * s->tileHeight;
   // Tiles that reach past the screen are cut to it, so that neither the
@@ -174,13 +175,17 @@ bool SweepTile(SweepState* s, HDC screen, int column, int row) {
   }
   BitBlt(s->shadowDc, x0, y, width, h, screen, x0, y, SRCCOPY);
   DrawCursor(*s);
+  // Taken again after the mark was read: an update request that follows a
+  // new format is then served in it.
+  if (!s->pixels.Follow(s->sender)) return false;
 
   BYTE* message = s->update.get();
   rfb::WriteFramebufferUpdateHeader(message, x0, y, width, h, s->sender->m_encoding);
   BYTE* out = message + rfb::kFramebufferUpdateHeaderSize;
   for (int i = 0; i < h; ++i) {
     if (Turned(s)) return false;  // the band is dropped unsent
-    out = CopyBandRow(ShadowRow(*s, y + i) + size_t(x0) * s->bytesPerPixel, width, s->bytesPerPixel, out);
+    out = CopyBandRow(ShadowRow(*s, y + i) + size_t(x0) * s->bytesPerPixel, width, s->pixels.Translator(),
+                      out);
   }
   SendWhole(s->sender->m_socket, message, int(out - message));
   return true;
@@ -206,8 +211,9 @@ bool SetUpSweep(CSendThread* sender, SweepState* s) {
   s->tileHeight = g_tileHeight;
   s->tileStride = Stride(s->tileWidth, s->bitCount);
 
-  s->update.reset(new (std::nothrow) BYTE[rfb::kFramebufferUpdateHeaderSize +
-                                          size_t(s->tileWidth) * s->tileHeight * s->bytesPerPixel]);
+  // Room for a whole tile in any format the viewer may ask for.
+  s->update.reset(new (std::nothrow) BYTE[rfb::kFramebufferUpdateHeaderSize + size_t(s->tileWidth) *
+                                          s->tileHeight * CBandPixels::kMaxBytesPerPixel]);
   if (!s->update) {
     ReleaseSweep(s);
     return false;
@@ -233,6 +239,7 @@ bool SetUpSweep(CSendThread* sender, SweepState* s) {
               MakeSection(s->tileDc, s->tileWidth, s->tileHeight, s->bitCount, depth, &s->tileBitmap,
                           &s->tileBits, &s->tileOld);
   ReleaseDC(nullptr, screen);
+  made = made && s->pixels.Start(sender, depth);
   if (!made) ReleaseSweep(s);
   return made;
 }
@@ -256,6 +263,8 @@ bool SweepTileRow(SweepState* s, int row, bool pause) {
   if (pause) Sleep(kRowPause);
   FollowCursor(s);
   for (int column = 0; column < s->columns; ++column) {
+    // A new format takes effect here, between two messages.
+    if (!s->pixels.Follow(s->sender)) return false;
     HDC screen = GetDC(nullptr);
     bool goOn = SweepTile(s, screen, column, row);
     ReleaseDC(nullptr, screen);

@@ -82,6 +82,21 @@ HWND VisibleDialog() {
   return nullptr;
 }
 
+std::optional<WindowView> ViewWindow(HWND window) {
+  auto info = WindowTable::Instance().Find(window);
+  if (!info) return std::nullopt;
+  return WindowView{info->className, info->text,       info->controlId,  info->visible,
+                    info->minimized, info->fullScreen, info->doneButton, info->icon};
+}
+
+std::vector<HWND> ChildWindows(HWND parent) {
+  std::vector<HWND> children;
+  for (const WindowInfo& child : WindowTable::Instance().Children(parent)) {
+    children.push_back(child.handle);
+  }
+  return children;
+}
+
 std::vector<DialogField> DialogFields(HWND dialog) {
   std::vector<DialogField> fields;
   for (const WindowInfo& child : WindowTable::Instance().Children(dialog)) {

@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,22 @@ bool SyncWindow(HWND window, std::chrono::milliseconds timeout = kUserTimeout);
 HWND WaitForModalDialog(std::chrono::milliseconds timeout = kUserTimeout);
 // The innermost running modal dialog that is visible, or NULL.
 HWND VisibleDialog();
+
+// How a window looks to the user: what the window system keeps of it.
+struct WindowView {
+  std::u16string className;
+  std::u16string text;
+  int controlId = 0;
+  bool visible = false;
+  bool minimized = false;
+  bool fullScreen = false;  // sized to the screen by SHInitDialog
+  bool doneButton = false;  // the caption's ok button (template or SHInitDialog)
+  HICON icon = nullptr;     // the picture of an SS_ICON static
+};
+// Nothing for a window that does not exist.
+std::optional<WindowView> ViewWindow(HWND window);
+// A window's child windows (a dialog's controls), in creation order.
+std::vector<HWND> ChildWindows(HWND parent);
 
 struct DialogField {
   int id;

@@ -95,6 +95,10 @@ TEST(ShellCalls, BarsFollowTheLastRequest) {
 
   SHINITDLGINFO info{SHIDIM_FLAGS, window, SHIDIF_DONEBUTTON | SHIDIF_SIZEDLGFULLSCREEN};
   EXPECT_TRUE(SHInitDialog(&info));
+  auto view = orvix::platform::ViewWindow(window);
+  ASSERT_TRUE(view);
+  EXPECT_TRUE(view->fullScreen);
+  EXPECT_TRUE(view->doneButton);
   info.hDlg = nullptr;
   EXPECT_FALSE(SHInitDialog(&info));
 }

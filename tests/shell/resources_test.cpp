@@ -48,6 +48,10 @@ TEST(ProgramResources, SettingsDialogAndIconLoadFromTheModule) {
                       {IDOK, u"BUTTON:OK"},
                       {IDC_DEVICE_NAME, u"STATIC:Pocket PC"},
                   }));
+  auto controls = orvix::platform::ChildWindows(dialog);
+  ASSERT_EQ(controls.size(), 11u);
+  EXPECT_EQ(orvix::platform::ViewWindow(controls[0])->icon, icon);
+  EXPECT_TRUE(orvix::platform::ViewWindow(dialog)->doneButton);
   WCHAR caption[32];
   GetWindowTextW(dialog, caption, 32);
   EXPECT_EQ(std::u16string(caption), u"Orvix Server");
