@@ -28,7 +28,6 @@ struct SweepState {
 
   CBandPixels pixels;  // the band's rows in the viewer's format
   std::unique_ptr<BYTE[]> update;  // the message being built: 16 header bytes, then pixels
-  std::unique_ptr<BYTE[]> zeroRow;  // zero bytes: as many as the tile image has
 
   HDC shadowDc = nullptr;
   HDC tileDc = nullptr;

@@ -4,6 +4,7 @@
 // turns between portrait and landscape (after telling the viewer the new
 // size). Everything here runs on the send thread.
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <new>
 
@@ -68,17 +69,51 @@ const BYTE* ShadowRow(const SweepState& s, int y) {
   return s.shadowBits + size_t(s.shadowHeight - 1 - y) * s.shadowStride;
 }
 
+#if defined(__x86_64__) && !defined(__clang__) && !defined(__SANITIZE_THREAD__) && !defined(__SANITIZE_ADDRESS__)
+#define ORVIX_SWEEP_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define ORVIX_SWEEP_CLONES
+#endif
+
+// True when all n bytes are zero: a row (or rows) equal to a row of zero
+// bytes. Reads the bytes once, without a second buffer of zeros beside them
+// in the cache; on x86-64 an AVX2 version is chosen at load time where the
+// processor has it.
+ORVIX_SWEEP_CLONES bool AllZero(const BYTE* p, size_t n) {
+  typedef uint64_t Lanes __attribute__((vector_size(32)));
+  size_t i = 0;
+  for (; i + 256 <= n; i += 256) {
+    Lanes a, b, c, d, e, f, g, h;
+    std::memcpy(&a, p + i, 32);
+    std::memcpy(&b, p + i + 32, 32);
+    std::memcpy(&c, p + i + 64, 32);
+    std::memcpy(&d, p + i + 96, 32);
+    std::memcpy(&e, p + i + 128, 32);
+    std::memcpy(&f, p + i + 160, 32);
+    std::memcpy(&g, p + i + 192, 32);
+    std::memcpy(&h, p + i + 224, 32);
+    a = (a | b) | (c | d) | ((e | f) | (g | h));
+    if ((a[0] | a[1] | a[2] | a[3]) != 0) return false;
+  }
+  uint64_t any = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t v;
+    std::memcpy(&v, p + i, 8);
+    any |= v;
+  }
+  for (; i < n; ++i) any |= p[i];
+  return any == 0;
+}
+
 bool IsZero(const SweepState& s, const BYTE* row, int width) {
-  return std::memcmp(row, s.zeroRow.get(), size_t(width) * s.bytesPerPixel) == 0;
+  return AllZero(row, size_t(width) * s.bytesPerPixel);
 }
 
 // Trims the tile image's rows 0 to h - 1 from the bottom: the rows that are
 // all zero there, which for a tile that did not change is every row. A
 // full-width band is contiguous in memory and tested in one go first.
 int TrimBottom(const SweepState& s, int width, int h) {
-  if (width == s.tileWidth &&
-      std::memcmp(TileRow(s, h - 1), s.zeroRow.get(), size_t(h) * s.tileStride) == 0)
-    return 0;
+  if (width == s.tileWidth && AllZero(TileRow(s, h - 1), size_t(h) * s.tileStride)) return 0;
   while (h > 0 && IsZero(s, TileRow(s, h - 1), width)) --h;
   return h;
 }
@@ -179,8 +214,7 @@ bool SetUpSweep(CSendThread* sender, SweepState* s) {
   // Room for a whole tile in any format the viewer may ask for.
   s->update.reset(new (std::nothrow) BYTE[rfb::kFramebufferUpdateHeaderSize + size_t(s->tileWidth) *
                                           s->tileHeight * CBandPixels::kMaxBytesPerPixel]);
-  s->zeroRow.reset(new (std::nothrow) BYTE[size_t(s->tileStride) * s->tileHeight]());
-  if (!s->update || !s->zeroRow) {
+  if (!s->update) {
     ReleaseSweep(s);
     return false;
   }
@@ -222,7 +256,6 @@ void ReleaseSweep(SweepState* s) {
   s->shadowDc = s->tileDc = nullptr;
   s->shadowBits = s->tileBits = nullptr;
   s->update.reset();
-  s->zeroRow.reset();
 }
 
 bool SweepTileRow(SweepState* s, int row, bool pause) {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 #include <utility>
 
 #include "platform/device/desktop.h"
@@ -57,7 +58,7 @@ void Screen::RebuildLocked() {
   m_surface.width = g.width;
   m_surface.height = g.height;
   m_surface.stride = g.width * BytesPerPixel(m_surface.layout);
-  m_pixels.assign(static_cast<size_t>(m_surface.stride) * g.height, 0);
+  if (!m_pixels.Assign(static_cast<size_t>(m_surface.stride) * g.height)) throw std::bad_alloc();
   m_surface.bits = m_pixels.data();
   m_surface.bottomUp = false;
   m_surface.palette = m_palette.empty() ? nullptr : m_palette.data();

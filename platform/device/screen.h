@@ -23,6 +23,7 @@
 #include <span>
 #include <vector>
 
+#include "platform/device/pixel_memory.h"
 #include "platform/device/pixels.h"
 
 namespace orvix::device {
@@ -82,7 +83,7 @@ class Screen {
 
   mutable std::mutex m_mutex;
   ScreenGeometry m_geometry;
-  std::vector<uint8_t> m_pixels;
+  PixelMemory m_pixels;
   std::vector<uint32_t> m_palette;
   ColourMatcher m_matcher;
   PixelSurface m_surface;

@@ -49,17 +49,18 @@ void Transfer(const PixelSurface& dst, long x, long y, long w, long h, const Pix
 
 BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int srcX, int srcY, DWORD rop) {
   if ((rop != SRCCOPY && rop != SRCINVERT) || width < 0 || height < 0) return FALSE;
-  auto& objects = orvix::platform::GdiObjects::Instance();
-  orvix::platform::GdiTarget to, from;
-  if (!objects.Resolve(dest, &to) || !objects.Resolve(src, &from)) return FALSE;
+  using orvix::platform::GdiBitmap;
   const bool exclusive = rop == SRCINVERT;
-  if (!to.screen && !from.screen) {
-    Transfer(to.bitmap->surface, x, y, width, height, from.bitmap->surface, srcX, srcY, exclusive);
-    return TRUE;
-  }
-  orvix::device::Screen::Instance().WithPixels([&](const PixelSurface& screen) {
-    Transfer(to.screen ? screen : to.bitmap->surface, x, y, width, height,
-             from.screen ? screen : from.bitmap->surface, srcX, srcY, exclusive);
+  // One lookup and one lock per call, whatever its size.
+  bool resolved = orvix::platform::GdiObjects::Instance().WithTargets(dest, src, [&](GdiBitmap* to, GdiBitmap* from) {
+    if (to && from) {
+      Transfer(to->surface, x, y, width, height, from->surface, srcX, srcY, exclusive);
+      return;
+    }
+    orvix::device::Screen::Instance().WithPixels([&](const PixelSurface& screen) {
+      Transfer(to ? to->surface : screen, x, y, width, height, from ? from->surface : screen, srcX, srcY,
+               exclusive);
+    });
   });
-  return TRUE;
+  return resolved ? TRUE : FALSE;
 }

@@ -59,12 +59,11 @@ BOOL DrawIconEx(HDC dc, int x, int y, HICON icon, int width, int height, UINT, H
       !Cursor::Instance().Image(int(value - kCursorBase), &image))
     return FALSE;
   if (flags != DI_NORMAL || (width != 0 && width != 16) || (height != 0 && height != 16)) return FALSE;
-  orvix::platform::GdiTarget target;
-  if (!orvix::platform::GdiObjects::Instance().Resolve(dc, &target)) return FALSE;
-  if (target.screen) {
-    orvix::device::Screen::Instance().WithPixels([&](const PixelSurface& s) { DrawCursor(s, x, y, image); });
-  } else {
-    DrawCursor(target.bitmap->surface, x, y, image);
-  }
-  return TRUE;
+  bool resolved = orvix::platform::GdiObjects::Instance().WithTarget(dc, [&](orvix::platform::GdiBitmap* target) {
+    if (target)
+      DrawCursor(target->surface, x, y, image);
+    else
+      orvix::device::Screen::Instance().WithPixels([&](const PixelSurface& s) { DrawCursor(s, x, y, image); });
+  });
+  return resolved ? TRUE : FALSE;
 }

@@ -121,7 +121,10 @@ HBITMAP CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, void** bits
     bitmap->matcher = std::make_unique<orvix::device::ColourMatcher>();
     bitmap->matcher->SetTable(bitmap->table.data(), static_cast<int>(bitmap->table.size()));
   }
-  bitmap->storage.assign(static_cast<size_t>(stride * height), 0);
+  if (!bitmap->storage.Assign(static_cast<size_t>(stride * height))) {
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return nullptr;
+  }
   auto& s = bitmap->surface;
   s.bits = bitmap->storage.data();
   s.width = static_cast<int>(width);

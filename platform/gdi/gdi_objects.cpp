@@ -20,12 +20,13 @@ GdiObjects::GdiObjects() : m_next(0x6D000), m_screenDc(m_next++ * 16), m_stockBi
   // The stock bitmap: 1 x 1, black and white.
   auto stock = std::make_shared<GdiBitmap>();
   stock->stock = true;
-  stock->storage.assign(4, 0);
+  stock->storage.Assign(4);
   stock->table = {0x000000, 0xFFFFFF};
   stock->matcher = std::make_unique<device::ColourMatcher>();
   stock->matcher->SetTable(stock->table.data(), 2);
   stock->surface = {stock->storage.data(), 1, 1, 4, true, device::PixelLayout::Indexed8,
                     stock->table.data(), 2, stock->matcher.get()};
+  m_stock = stock.get();
   m_bitmaps.emplace(m_stockBitmap, std::move(stock));
 }
 
@@ -34,7 +35,7 @@ HDC GdiObjects::ScreenDc() const { return reinterpret_cast<HDC>(m_screenDc); }
 HDC GdiObjects::NewMemoryDc() {
   std::lock_guard lock(m_mutex);
   uintptr_t key = m_next++ * 16;
-  m_dcs.emplace(key, Dc{m_stockBitmap});
+  m_dcs.emplace(key, Dc{m_stockBitmap, m_stock});
   return reinterpret_cast<HDC>(key);
 }
 
@@ -67,6 +68,7 @@ HGDIOBJ GdiObjects::Select(HDC dc, HGDIOBJ object) {
   if (old != m_bitmaps.end() && !old->second->stock) old->second->selectedInto = 0;
   if (!next.stock) next.selectedInto = Key(dc);
   it->second.bitmap = bitmap->first;
+  it->second.selected = &next;
   return reinterpret_cast<HGDIOBJ>(previous);
 }
 
@@ -86,19 +88,14 @@ bool GdiObjects::IsDc(HDC dc) const {
   return m_dcs.count(Key(dc)) != 0;
 }
 
-bool GdiObjects::Resolve(HDC dc, GdiTarget* target) const {
+bool GdiObjects::TargetLocked(HDC dc, GdiBitmap** bitmap) const {
   if (Key(dc) == m_screenDc) {
-    target->screen = true;
-    target->bitmap.reset();
+    *bitmap = nullptr;
     return true;
   }
-  std::lock_guard lock(m_mutex);
   auto it = m_dcs.find(Key(dc));
   if (it == m_dcs.end()) return false;
-  auto bitmap = m_bitmaps.find(it->second.bitmap);
-  if (bitmap == m_bitmaps.end()) return false;
-  target->screen = false;
-  target->bitmap = bitmap->second;
+  *bitmap = it->second.selected;
   return true;
 }
 

@@ -1,8 +1,8 @@
 // The GDI layer's objects behind their handles: memory device contexts and
-// bitmaps, plus the one screen context. Handles map to shared objects under
-// one lock; a call takes its own reference, so an object deleted by another
-// thread meanwhile stays alive until that call ends. Lookups never allocate.
-// Never destroyed.
+// bitmaps, plus the one screen context. Handles map to objects under one
+// lock; a call that draws holds that lock while it draws, so nothing it
+// draws on is deselected or deleted meanwhile. Lookups never allocate.
+// Lock order: this table's lock before the screen's. Never destroyed.
 #pragma once
 
 #include <cstdint>
@@ -11,24 +11,19 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/device/pixel_memory.h"
 #include "platform/device/pixels.h"
 #include "platform/text/types.h"
 
 namespace orvix::platform {
 
 struct GdiBitmap {
-  std::vector<uint8_t> storage;
+  device::PixelMemory storage;
   std::vector<uint32_t> table;  // colour table of an 8-bit bitmap
   std::unique_ptr<device::ColourMatcher> matcher;
   device::PixelSurface surface;
   bool stock = false;
   uintptr_t selectedInto = 0;  // the memory context that holds it
-};
-
-// What a device context draws on: the screen, or a bitmap.
-struct GdiTarget {
-  bool screen = false;
-  std::shared_ptr<GdiBitmap> bitmap;
 };
 
 class GdiObjects {
@@ -42,20 +37,38 @@ class GdiObjects {
   HGDIOBJ Select(HDC dc, HGDIOBJ object);
   bool DeleteBitmap(HGDIOBJ object);
   bool IsDc(HDC dc) const;
-  // False for a handle that names no device context.
-  bool Resolve(HDC dc, GdiTarget* target) const;
+  // Runs f(GdiBitmap* first, GdiBitmap* second) with the bitmaps that two
+  // device contexts draw on, a null one for the screen's context, under the
+  // table's lock (taking the screen's lock is f's part). False, without
+  // running f, when a handle names no device context.
+  template <class F>
+  bool WithTargets(HDC first, HDC second, F&& f) const {
+    std::lock_guard lock(m_mutex);
+    GdiBitmap *a, *b;
+    if (!TargetLocked(first, &a) || !TargetLocked(second, &b)) return false;
+    f(a, b);
+    return true;
+  }
+  // The same for one device context: f(GdiBitmap* target).
+  template <class F>
+  bool WithTarget(HDC dc, F&& f) const {
+    return WithTargets(dc, dc, [&](GdiBitmap* target, GdiBitmap*) { f(target); });
+  }
   size_t LiveCount() const;  // memory contexts and bitmaps but the stock one
 
  private:
   GdiObjects();
   struct Dc {
-    uintptr_t bitmap = 0;  // handle of the selected bitmap
+    uintptr_t bitmap = 0;          // handle of the selected bitmap
+    GdiBitmap* selected = nullptr;  // that bitmap, alive while selected
   };
+  bool TargetLocked(HDC dc, GdiBitmap** bitmap) const;
 
   mutable std::mutex m_mutex;
   uintptr_t m_next;
   uintptr_t m_screenDc;
   uintptr_t m_stockBitmap;
+  GdiBitmap* m_stock = nullptr;
   std::unordered_map<uintptr_t, Dc> m_dcs;  // memory contexts
   std::unordered_map<uintptr_t, std::shared_ptr<GdiBitmap>> m_bitmaps;
 };
