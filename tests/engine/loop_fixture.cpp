@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "common/thread_probe.h"
 #include "engine/rfb_wire.h"
 
 using namespace std::chrono_literals;

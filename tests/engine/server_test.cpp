@@ -6,6 +6,7 @@
 #include <memory>
 #include <thread>
 
+#include "common/thread_probe.h"
 #include "engine/rfb_server.h"
 #include "platform/device/ui_record.h"
 #include "platform/platform.h"

@@ -1,5 +1,4 @@
-// A test viewer over real loopback sockets (the device's own socket calls),
-// and helpers for running the server's blocking calls on a thread.
+// A test viewer over real loopback sockets (the device's own socket calls).
 #pragma once
 
 #include <chrono>
@@ -38,10 +37,5 @@ class Viewer {
  private:
   SOCKET m_socket = 0;
 };
-
-// The kernel id of the calling thread, and a wait until a thread is blocked
-// in a call (false when it was not within `limit`; callers go on anyway).
-int CurrentTid();
-bool WaitUntilBlocked(int tid, std::chrono::milliseconds limit = std::chrono::seconds(2));
 
 }  // namespace test

@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "common/thread_probe.h"
 #include "platform/platform.h"
 #include "socket_fixture.h"
 

@@ -1,8 +1,6 @@
-// Helpers for the socket and thread tests: loopback connections made with the
-// device's own socket calls, and a way to see that a thread is blocked.
+// Helpers for the socket tests: loopback connections made with the device's
+// own socket calls.
 #pragma once
-
-#include <chrono>
 
 #include "platform/platform.h"
 
@@ -22,12 +20,5 @@ struct Pair {
 };
 Pair ConnectPair();
 SOCKET ConnectTo(int port);  // INVALID_SOCKET when refused
-
-// The calling thread's kernel thread id.
-int CurrentTid();
-// Waits (up to `limit`) until the thread sleeps in the kernel, that is, is
-// blocked in a call. Returns false when it never did within the limit; the
-// caller goes on either way, since the outcome must be the same.
-bool WaitUntilBlocked(int tid, std::chrono::milliseconds limit = std::chrono::seconds(2));
 
 }  // namespace test
