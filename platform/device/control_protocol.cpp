@@ -1,5 +1,8 @@
 #include "platform/device/control_protocol.h"
 
+#include <errno.h>
+#include <sys/socket.h>
+
 #include <cctype>
 #include <cstdlib>
 
@@ -99,6 +102,17 @@ std::optional<long long> ParseNumber(std::string_view word) {
   long long value = std::strtoll(digits.c_str(), nullptr, base);
   if (value > 0xFFFFFFFFll) return std::nullopt;
   return negative ? -value : value;
+}
+
+bool SendAll(int fd, std::string_view data) {
+  size_t done = 0;
+  while (done < data.size()) {
+    ssize_t n = send(fd, data.data() + done, data.size() - done, MSG_NOSIGNAL);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<size_t>(n);
+  }
+  return true;
 }
 
 }  // namespace orvix::device

@@ -34,6 +34,10 @@ std::string QuoteWord(std::string_view word);
 // Always quoted: texts in replies, so that an empty one shows.
 std::string QuoteText(std::string_view text);
 
+// Sends all of `data` on the socket, going on after interruptions; false
+// when the peer went away. Never raises SIGPIPE.
+bool SendAll(int fd, std::string_view data);
+
 // A 32-bit number in decimal or 0x hex, with an optional minus sign.
 std::optional<long long> ParseNumber(std::string_view word);
 

@@ -77,17 +77,6 @@ void RemoveSocketAtExit() {
   if (!path.empty()) unlink(path.c_str());
 }
 
-bool WriteAll(int fd, const std::string& data) {
-  size_t done = 0;
-  while (done < data.size()) {
-    ssize_t n = send(fd, data.data() + done, data.size() - done, MSG_NOSIGNAL);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<size_t>(n);
-  }
-  return true;
-}
-
 }  // namespace
 
 DeviceControl& DeviceControl::Instance() {
@@ -188,13 +177,13 @@ void DeviceControl::Serve(int connection) {
     while ((newline = buffer.find('\n')) != std::string::npos) {
       std::string line = buffer.substr(0, newline);
       buffer.erase(0, newline + 1);
-      if (!WriteAll(connection, Execute(line).Wire())) {
+      if (!SendAll(connection, Execute(line).Wire())) {
         close(connection);
         return;
       }
     }
     if (buffer.size() > kMaxLine) {
-      WriteAll(connection, ControlReply::Error("command line too long").Wire());
+      SendAll(connection, ControlReply::Error("command line too long").Wire());
       break;
     }
     ssize_t n = recv(connection, chunk, sizeof chunk, 0);

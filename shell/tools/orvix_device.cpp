@@ -44,17 +44,6 @@ int Connect(const std::string& path) {
   return fd;
 }
 
-bool SendAll(int fd, const std::string& data) {
-  size_t done = 0;
-  while (done < data.size()) {
-    ssize_t n = send(fd, data.data() + done, data.size() - done, MSG_NOSIGNAL);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<size_t>(n);
-  }
-  return true;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -77,7 +66,7 @@ int main(int argc, char** argv) {
                  std::strerror(errno));
     return 2;
   }
-  if (!SendAll(fd, line + "\n")) {
+  if (!orvix::device::SendAll(fd, line + "\n")) {
     std::fprintf(stderr, "orvix-device: the device went away\n");
     close(fd);
     return 2;
