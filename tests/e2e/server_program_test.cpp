@@ -1,0 +1,326 @@
+// The built program from outside, as a user runs it: started from a shell
+// with options on a registry of its own, watched by a real viewer library,
+// worked through the device control, ended with SIGTERM.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <rfb/rfbclient.h>
+#include <signal.h>
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iomanip>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+// The build directory: the nearest one above this test that holds the program.
+fs::path BuildDir() {
+  fs::path dir = fs::read_symlink("/proc/self/exe").parent_path();
+  for (; !dir.empty() && dir != dir.root_path(); dir = dir.parent_path()) {
+    if (fs::exists(dir / "shell" / "orvix-server")) return dir;
+  }
+  return {};
+}
+
+int FreePort() {
+  int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  socklen_t length = sizeof(address);
+  int port = -1;
+  if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0 &&
+      getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+    port = ntohs(address.sin_port);
+  close(fd);
+  return port;
+}
+
+// A private directory for the program's registry and device control socket.
+class Scratch {
+ public:
+  Scratch() {
+    char pattern[] = "/tmp/orvix-e2e-XXXXXX";
+    m_dir = mkdtemp(pattern);
+    fs::permissions(m_dir, fs::perms::owner_all);
+  }
+  ~Scratch() { fs::remove_all(m_dir); }
+  fs::path Path(const char* name) const { return m_dir / name; }
+
+ private:
+  fs::path m_dir;
+};
+
+struct ToolRun {
+  int status = -1;
+  std::string out;
+};
+
+// Runs a program to its end with extra environment; its standard output.
+ToolRun RunTool(const std::vector<std::string>& argv, const std::vector<std::string>& env) {
+  std::string command;
+  for (const auto& e : env) command += e + " ";
+  for (const auto& a : argv) command += "'" + a + "' ";
+  ToolRun run;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return run;
+  char buffer[4096];
+  size_t n;
+  while ((n = fread(buffer, 1, sizeof(buffer), pipe)) > 0) run.out.append(buffer, n);
+  int status = pclose(pipe);
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+// The program, started in the background with its standard output on a pipe.
+class Program {
+ public:
+  Program(const fs::path& binary, const std::vector<std::string>& arguments,
+          const std::vector<std::string>& env) {
+    int out[2];
+    if (pipe2(out, O_CLOEXEC) != 0) return;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    std::vector<std::string> args{binary.string()};
+    args.insert(args.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> environment = env;
+    for (char** e = environ; *e; ++e) environment.push_back(*e);
+    std::vector<char*> envp;
+    for (auto& e : environment) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    if (posix_spawn(&m_pid, binary.c_str(), &actions, nullptr, argv.data(), envp.data()) != 0)
+      m_pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    m_out = out[0];
+  }
+  ~Program() {
+    if (m_pid > 0 && !m_reaped) {
+      kill(m_pid, SIGKILL);
+      waitpid(m_pid, nullptr, 0);
+    }
+    if (m_out >= 0) close(m_out);
+  }
+  bool Started() const { return m_pid > 0; }
+
+  // Reads its output until it holds text; false when it did not come within the bound.
+  bool WaitForOutput(const std::string& text, std::chrono::milliseconds bound) {
+    const auto deadline = std::chrono::steady_clock::now() + bound;
+    while (m_output.find(text) == std::string::npos) {
+      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+          deadline - std::chrono::steady_clock::now());
+      if (left.count() <= 0) return false;
+      pollfd p{m_out, POLLIN, 0};
+      if (poll(&p, 1, int(left.count())) <= 0) continue;
+      char buffer[4096];
+      ssize_t n = read(m_out, buffer, sizeof(buffer));
+      if (n <= 0) return false;
+      m_output.append(buffer, size_t(n));
+    }
+    return true;
+  }
+  const std::string& Output() const { return m_output; }
+
+  // Sends the signal and waits for the end; the exit status, or -1 when it
+  // did not end normally within the bound.
+  int SignalAndWait(int signal, std::chrono::milliseconds bound) {
+    kill(m_pid, signal);
+    const auto deadline = std::chrono::steady_clock::now() + bound;
+    for (;;) {
+      int status = 0;
+      pid_t done = waitpid(m_pid, &status, WNOHANG);
+      if (done == m_pid) {
+        m_reaped = true;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+      }
+      if (std::chrono::steady_clock::now() > deadline) return -1;
+      std::this_thread::sleep_for(10ms);
+    }
+  }
+
+ private:
+  pid_t m_pid = -1;
+  bool m_reaped = false;
+  int m_out = -1;
+  std::string m_output;
+};
+
+// A libvncclient viewer that asks for the server's own pixel format and
+// keeps every rectangle it was sent. Used on the test's thread only.
+class Viewer {
+ public:
+  struct Rect {
+    int x, y, w, h;
+  };
+
+  bool Connect(int port) {
+    rfbClientLog = rfbClientErr = Quiet;
+    m_client = rfbGetClient(8, 3, 4);
+    rfbClientSetClientData(m_client, &kTag, this);
+    m_client->MallocFrameBuffer = AllocateInServerFormat;
+    m_client->GotFrameBufferUpdate = GotUpdate;
+    m_client->canHandleNewFBSize = TRUE;
+    free(m_client->serverHost);
+    m_client->serverHost = strdup("127.0.0.1");
+    m_client->serverPort = port;
+    if (!rfbInitClient(m_client, nullptr, nullptr)) {
+      m_client = nullptr;  // freed by rfbInitClient
+      return false;
+    }
+    return true;
+  }
+  ~Viewer() {
+    if (m_client) {
+      free(m_client->frameBuffer);
+      m_client->frameBuffer = nullptr;
+      rfbClientCleanup(m_client);
+    }
+  }
+
+  // Handles the server's messages until the condition holds, the connection
+  // fails or the bound passes.
+  bool PumpUntil(const std::function<bool()>& condition, std::chrono::milliseconds bound) {
+    const auto deadline = std::chrono::steady_clock::now() + bound;
+    while (!condition()) {
+      if (std::chrono::steady_clock::now() > deadline || !m_client) return false;
+      int ready = WaitForMessage(m_client, 50000);
+      if (ready < 0 || (ready > 0 && !HandleRFBServerMessage(m_client))) return false;
+    }
+    return true;
+  }
+
+  // The viewer's copy of a screen pixel, as the server's pixel bytes.
+  uint32_t Pixel(int x, int y) const {
+    int bytes = m_client->format.bitsPerPixel / 8;
+    uint32_t value = 0;
+    std::memcpy(&value, m_client->frameBuffer + (y * m_client->width + x) * bytes, size_t(bytes));
+    return value;
+  }
+  uint32_t WhitePixel() const {
+    const rfbPixelFormat& f = m_client->format;
+    return uint32_t(f.redMax) << f.redShift | uint32_t(f.greenMax) << f.greenShift |
+           uint32_t(f.blueMax) << f.blueShift;
+  }
+  int Width() const { return m_client->width; }
+  int Height() const { return m_client->height; }
+  std::string DesktopName() const { return m_client->desktopName ? m_client->desktopName : ""; }
+  bool Covered(int x, int y) const {
+    for (const Rect& r : m_rects)
+      if (x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h) return true;
+    return false;
+  }
+  void ForgetRects() { m_rects.clear(); }
+
+ private:
+  static void Quiet(const char*, ...) {}
+  static Viewer* Of(rfbClient* client) {
+    return static_cast<Viewer*>(rfbClientGetClientData(client, &kTag));
+  }
+  static rfbBool AllocateInServerFormat(rfbClient* client) {
+    client->format = client->si.format;
+    free(client->frameBuffer);
+    client->frameBuffer = static_cast<uint8_t*>(
+        calloc(size_t(client->width) * size_t(client->height), client->format.bitsPerPixel / 8));
+    return client->frameBuffer != nullptr;
+  }
+  static void GotUpdate(rfbClient* client, int x, int y, int w, int h) {
+    Of(client)->m_rects.push_back({x, y, w, h});
+  }
+
+  static inline int kTag = 0;
+  rfbClient* m_client = nullptr;
+  std::vector<Rect> m_rects;
+};
+
+// The saved values as the registry file shows them.
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+}  // namespace
+
+TEST(ServerProgram, RunsAsAUserRunsIt) {
+  const fs::path build = BuildDir();
+  ASSERT_FALSE(build.empty()) << "no orvix-server above the test";
+  Scratch scratch;
+  const int port = FreePort();
+  const std::vector<std::string> env{
+      "ORVIX_REGISTRY=" + scratch.Path("registry.reg").string(),
+      "ORVIX_DEVICE_SOCKET=" + scratch.Path("device.sock").string(),
+      "ORVIX_SCREEN=240x320x16",
+  };
+  auto device = [&](std::vector<std::string> args) {
+    args.insert(args.begin(), (build / "shell" / "orvix-device").string());
+    return RunTool(args, env);
+  };
+
+  // As a shell hands over -port:N -name:"My Device".
+  Program program(build / "shell" / "orvix-server",
+                  {"-port:" + std::to_string(port), "-name:My Device"}, env);
+  ASSERT_TRUE(program.Started());
+  ASSERT_TRUE(program.WaitForOutput("Key: [port], Val: [" + std::to_string(port) + "]\n", 30s))
+      << program.Output();
+  EXPECT_EQ(program.Output(),
+            "Key: [name], Val: [My Device]\nKey: [port], Val: [" + std::to_string(port) + "]\n");
+
+  // The device's screen: a white square on black.
+  ASSERT_EQ(device({"draw", "0", "0", "240", "320", "000000"}).status, 0);
+  ASSERT_EQ(device({"draw", "100", "150", "20", "20", "FFFFFF"}).status, 0);
+
+  Viewer viewer;
+  bool connected = false;
+  for (auto deadline = std::chrono::steady_clock::now() + 30s;
+       !connected && std::chrono::steady_clock::now() < deadline;) {
+    connected = viewer.Connect(port);
+    if (!connected) std::this_thread::sleep_for(50ms);
+  }
+  ASSERT_TRUE(connected);
+  EXPECT_EQ(viewer.DesktopName(), "Pocket PC");
+  ASSERT_EQ(viewer.Width(), 240);
+  ASSERT_EQ(viewer.Height(), 320);
+  ASSERT_TRUE(viewer.PumpUntil(
+      [&] { return viewer.Pixel(110, 160) == viewer.WhitePixel() && viewer.Pixel(5, 5) == 0; },
+      30s));
+
+  // Another program marks a rectangle of the unchanged screen: the viewer is
+  // sent the tiles under it.
+  ASSERT_TRUE(viewer.PumpUntil([&] { return viewer.Covered(239, 319); }, 30s));
+  viewer.ForgetRects();
+  ToolRun posted = device({"post", "RFB", "RFB Server", "0x7FFF", "0x00C80118", "0x00EF013F"});
+  ASSERT_EQ(posted.status, 0) << posted.out;
+  EXPECT_TRUE(viewer.PumpUntil([&] { return viewer.Covered(230, 300); }, 30s));
+
+  // The options were saved at once.
+  const std::string registry = ReadFile(scratch.Path("registry.reg"));
+  std::ostringstream portValue;
+  portValue << "\"Port\"=dword:" << std::hex << std::setw(8) << std::setfill('0') << port;
+  EXPECT_NE(registry.find(portValue.str()), std::string::npos) << registry;
+  EXPECT_NE(registry.find("\"Server Name\"=\"My Device\""), std::string::npos) << registry;
+
+  // SIGTERM ends it through Exit, with status 0, promptly.
+  EXPECT_EQ(program.SignalAndWait(SIGTERM, 10s), 0);
+}
