@@ -6,16 +6,17 @@
 // should be none).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <new>
-#include <vector>
 
 #include "engine/send_sweep.h"
 #include "engine/send_thread.h"
 #include "platform/device/cursor.h"
+#include "platform/device/pixel_memory.h"
 #include "platform/device/screen.h"
 #include "platform/platform.h"
 
@@ -57,7 +58,13 @@ void BM_UnchangedSweep(benchmark::State& st) {
 void BM_Memcmp(benchmark::State& st) {
   auto g = GeometryOf(st);
   const size_t bytes = size_t(g.width) * g.height * (g.depth > 16 ? 4 : g.depth / 8);
-  std::vector<uint8_t> screen(bytes, 0x5A), shadow(bytes, 0x5A);
+  // Laid out as the images are (cache-line aligned), so that neither side
+  // gains from alignment.
+  orvix::device::PixelMemory screen, shadow;
+  screen.Assign(bytes);
+  shadow.Assign(bytes);
+  std::memset(screen.data(), 0x5A, bytes);
+  std::memset(shadow.data(), 0x5A, bytes);
   for (auto _ : st) {
     int result = std::memcmp(screen.data(), shadow.data(), bytes);
     benchmark::DoNotOptimize(result);
@@ -75,6 +82,14 @@ __attribute__((noinline)) void* operator new(size_t size) {
   if (void* p = std::malloc(size ? size : 1)) return p;
   throw std::bad_alloc();
 }
+
+__attribute__((noinline)) void* operator new(size_t size, std::align_val_t alignment) {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  size_t align = std::max(size_t(alignment), sizeof(void*));
+  if (void* p = std::aligned_alloc(align, (std::max(size, size_t(1)) + align - 1) / align * align)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
 
 BENCHMARK(BM_UnchangedSweep)->Args({240, 320, 16})->Args({800, 480, 32})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Memcmp)->Args({240, 320, 16})->Args({800, 480, 32})->Unit(benchmark::kMicrosecond);

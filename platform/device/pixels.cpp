@@ -25,19 +25,30 @@ typedef uint16_t Words16 __attribute__((vector_size(32)));
 #define ORVIX_PIXEL_CLONES
 #endif
 
-ORVIX_PIXEL_CLONES void XorRows(uint8_t* d, ptrdiff_t dStep, const uint8_t* s, ptrdiff_t sStep, size_t n,
-                                int rows) {
+// Rows of whole 32-byte vectors (every tile row at 16 and 32 bits) take a
+// loop without a tail: rows are short, so what runs once per row counts.
+template <bool tail>
+inline void XorEach(uint8_t* d, ptrdiff_t dStep, const uint8_t* s, ptrdiff_t sStep, size_t n, int rows) {
+  const size_t whole = n & ~size_t(31);
   for (int row = 0; row < rows; ++row, d += dStep, s += sStep) {
-    size_t i = 0;
-    for (; i + 32 <= n; i += 32) {
+    for (size_t i = 0; i < whole; i += 32) {
       Bytes32 a, b;
       std::memcpy(&a, d + i, 32);
       std::memcpy(&b, s + i, 32);
       a ^= b;
       std::memcpy(d + i, &a, 32);
     }
-    for (; i < n; ++i) d[i] ^= s[i];
+    if constexpr (tail)
+      for (size_t i = whole; i < n; ++i) d[i] ^= s[i];
   }
+}
+
+ORVIX_PIXEL_CLONES void XorRows(uint8_t* d, ptrdiff_t dStep, const uint8_t* s, ptrdiff_t sStep, size_t n,
+                                int rows) {
+  if (n % 32 == 0)
+    XorEach<false>(d, dStep, s, sStep, n, rows);
+  else
+    XorEach<true>(d, dStep, s, sStep, n, rows);
 }
 
 void CopyRows(uint8_t* d, ptrdiff_t dStep, const uint8_t* s, ptrdiff_t sStep, size_t n, int rows) {
@@ -45,11 +56,11 @@ void CopyRows(uint8_t* d, ptrdiff_t dStep, const uint8_t* s, ptrdiff_t sStep, si
 }
 
 // Red and green keep their top 5 bits; the low green bit is dropped.
-template <bool exclusive>
+template <bool exclusive, bool tail>
 inline void Rgb565To555Each(uint8_t* d, ptrdiff_t dStep, const uint8_t* s, ptrdiff_t sStep, int n, int rows) {
+  const int whole = n & ~15;
   for (int row = 0; row < rows; ++row, d += dStep, s += sStep) {
-    int i = 0;
-    for (; i + 16 <= n; i += 16) {
+    for (int i = 0; i < whole; i += 16) {
       Words16 v, out;
       std::memcpy(&v, s + 2 * i, 32);
       out = ((v >> 1) & 0x7FE0) | (v & 0x1F);
@@ -60,40 +71,34 @@ inline void Rgb565To555Each(uint8_t* d, ptrdiff_t dStep, const uint8_t* s, ptrdi
       }
       std::memcpy(d + 2 * i, &out, 32);
     }
-    for (; i < n; ++i) {
-      uint16_t v;
-      std::memcpy(&v, s + 2 * i, 2);
-      uint16_t out = static_cast<uint16_t>(((v >> 1) & 0x7FE0) | (v & 0x1F));
-      if constexpr (exclusive) {
-        uint16_t old;
-        std::memcpy(&old, d + 2 * i, 2);
-        out ^= old;
+    if constexpr (tail) {
+      for (int i = whole; i < n; ++i) {
+        uint16_t v;
+        std::memcpy(&v, s + 2 * i, 2);
+        uint16_t out = static_cast<uint16_t>(((v >> 1) & 0x7FE0) | (v & 0x1F));
+        if constexpr (exclusive) {
+          uint16_t old;
+          std::memcpy(&old, d + 2 * i, 2);
+          out ^= old;
+        }
+        std::memcpy(d + 2 * i, &out, 2);
       }
-      std::memcpy(d + 2 * i, &out, 2);
     }
   }
 }
 
 ORVIX_PIXEL_CLONES void Rgb565To555Rows(uint8_t* d, ptrdiff_t dStep, const uint8_t* s, ptrdiff_t sStep, int n,
                                         int rows, bool exclusive) {
+  const bool tail = n % 16 != 0;
   if (exclusive)
-    Rgb565To555Each<true>(d, dStep, s, sStep, n, rows);
+    tail ? Rgb565To555Each<true, true>(d, dStep, s, sStep, n, rows)
+         : Rgb565To555Each<true, false>(d, dStep, s, sStep, n, rows);
   else
-    Rgb565To555Each<false>(d, dStep, s, sStep, n, rows);
+    tail ? Rgb565To555Each<false, true>(d, dStep, s, sStep, n, rows)
+         : Rgb565To555Each<false, false>(d, dStep, s, sStep, n, rows);
 }
 
 }  // namespace
-
-int BytesPerPixel(PixelLayout layout) {
-  switch (layout) {
-    case PixelLayout::Indexed8: return 1;
-    case PixelLayout::Rgb555:
-    case PixelLayout::Rgb565: return 2;
-    case PixelLayout::Bgr888: return 3;
-    case PixelLayout::Bgrx8888: return 4;
-  }
-  return 1;
-}
 
 uint32_t ColourBits(PixelLayout layout) {
   switch (layout) {

@@ -18,7 +18,16 @@ enum class PixelLayout : uint8_t {
   Bgrx8888,  // bytes blue, green, red, then one byte that is always written 0
 };
 
-int BytesPerPixel(PixelLayout layout);
+inline int BytesPerPixel(PixelLayout layout) {
+  switch (layout) {
+    case PixelLayout::Indexed8: return 1;
+    case PixelLayout::Rgb555:
+    case PixelLayout::Rgb565: return 2;
+    case PixelLayout::Bgr888: return 3;
+    case PixelLayout::Bgrx8888: return 4;
+  }
+  return 1;
+}
 
 // Finds the nearest entry of a colour table. Colours are matched at 5 bits
 // per channel; results are cached, and the cache may be filled from several

@@ -13,6 +13,31 @@ using orvix::device::BytesPerPixel;
 using orvix::device::PixelSurface;
 using orvix::device::RowConverter;
 
+void Convert(const PixelSurface& dst, long x, long y, long w, long h, const PixelSurface& src, long sx, long sy,
+             bool exclusive) {
+  RowConverter converter(src, dst, exclusive);
+  converter.Run(src.Row(int(sy)) + sx * BytesPerPixel(src.layout), RowConverter::Step(src),
+                dst.Row(int(y)) + x * BytesPerPixel(dst.layout), RowConverter::Step(dst), int(w), int(h));
+}
+
+// Within one surface: take the source out first so that overlapping
+// rectangles read what was there before. Kept apart from the common case,
+// a transfer between two surfaces, which then needs no buffer.
+__attribute__((noinline)) void ConvertWithin(const PixelSurface& surface, long x, long y, long w, long h,
+                                             long sx, long sy, bool exclusive) {
+  const int sb = BytesPerPixel(surface.layout);
+  std::vector<uint8_t> copy(size_t(w) * sb * h);
+  for (long r = 0; r < h; ++r)
+    std::memcpy(&copy[size_t(r) * w * sb], surface.Row(int(sy + r)) + sx * sb, size_t(w) * sb);
+  PixelSurface from = surface;
+  from.bits = copy.data();
+  from.width = int(w);
+  from.height = int(h);
+  from.stride = int(w * sb);
+  from.bottomUp = false;
+  Convert(surface, x, y, w, h, from, 0, 0, exclusive);
+}
+
 void Transfer(const PixelSurface& dst, long x, long y, long w, long h, const PixelSurface& src, long sx,
               long sy, bool exclusive) {
   // Clip to both surfaces: move the top-left corner in until it lies inside
@@ -23,26 +48,10 @@ void Transfer(const PixelSurface& dst, long x, long y, long w, long h, const Pix
   w = std::min({w, long(dst.width) - x, long(src.width) - sx});
   h = std::min({h, long(dst.height) - y, long(src.height) - sy});
   if (w <= 0 || h <= 0) return;
-
-  const int sb = BytesPerPixel(src.layout), db = BytesPerPixel(dst.layout);
-  PixelSurface from = src;
-  std::vector<uint8_t> copy;
-  if (src.bits == dst.bits) {
-    // Within one surface: take the source out first so that overlapping
-    // rectangles read what was there before.
-    copy.resize(size_t(w) * sb * h);
-    for (long r = 0; r < h; ++r) std::memcpy(&copy[size_t(r) * w * sb], src.Row(int(sy + r)) + sx * sb, size_t(w) * sb);
-    from.bits = copy.data();
-    from.width = int(w);
-    from.height = int(h);
-    from.stride = int(w * sb);
-    from.bottomUp = false;
-    sx = 0;
-    sy = 0;
-  }
-  RowConverter converter(from, dst, exclusive);
-  converter.Run(from.Row(int(sy)) + sx * sb, RowConverter::Step(from), dst.Row(int(y)) + x * db,
-                RowConverter::Step(dst), int(w), int(h));
+  if (src.bits == dst.bits)
+    ConvertWithin(dst, x, y, w, h, sx, sy, exclusive);
+  else
+    Convert(dst, x, y, w, h, src, sx, sy, exclusive);
 }
 
 }  // namespace

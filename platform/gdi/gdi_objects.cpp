@@ -1,5 +1,7 @@
 #include "platform/gdi/gdi_objects.h"
 
+#include <algorithm>
+
 namespace orvix::platform {
 
 namespace {
@@ -35,17 +37,16 @@ HDC GdiObjects::ScreenDc() const { return reinterpret_cast<HDC>(m_screenDc); }
 HDC GdiObjects::NewMemoryDc() {
   std::lock_guard lock(m_mutex);
   uintptr_t key = m_next++ * 16;
-  m_dcs.emplace(key, Dc{m_stockBitmap, m_stock});
+  m_dcs.push_back(Dc{key, m_stockBitmap, m_stock});
   return reinterpret_cast<HDC>(key);
 }
 
 bool GdiObjects::DeleteMemoryDc(HDC dc) {
   std::lock_guard lock(m_mutex);
-  auto it = m_dcs.find(Key(dc));
-  if (it == m_dcs.end()) return false;
-  auto bitmap = m_bitmaps.find(it->second.bitmap);
-  if (bitmap != m_bitmaps.end() && !bitmap->second->stock) bitmap->second->selectedInto = 0;
-  m_dcs.erase(it);
+  Dc* found = FindDcLocked(dc);
+  if (!found) return false;
+  if (!found->selected->stock) found->selected->selectedInto = 0;
+  m_dcs.erase(m_dcs.begin() + (found - m_dcs.data()));
   return true;
 }
 
@@ -58,17 +59,16 @@ HBITMAP GdiObjects::AddBitmap(std::shared_ptr<GdiBitmap> bitmap) {
 
 HGDIOBJ GdiObjects::Select(HDC dc, HGDIOBJ object) {
   std::lock_guard lock(m_mutex);
-  auto it = m_dcs.find(Key(dc));
+  Dc* found = FindDcLocked(dc);
   auto bitmap = m_bitmaps.find(Key(object));
-  if (it == m_dcs.end() || bitmap == m_bitmaps.end()) return nullptr;
+  if (!found || bitmap == m_bitmaps.end()) return nullptr;
   GdiBitmap& next = *bitmap->second;
   if (!next.stock && next.selectedInto != 0 && next.selectedInto != Key(dc)) return nullptr;
-  uintptr_t previous = it->second.bitmap;
-  auto old = m_bitmaps.find(previous);
-  if (old != m_bitmaps.end() && !old->second->stock) old->second->selectedInto = 0;
+  uintptr_t previous = found->bitmap;
+  if (!found->selected->stock) found->selected->selectedInto = 0;
   if (!next.stock) next.selectedInto = Key(dc);
-  it->second.bitmap = bitmap->first;
-  it->second.selected = &next;
+  found->bitmap = bitmap->first;
+  found->selected = &next;
   return reinterpret_cast<HGDIOBJ>(previous);
 }
 
@@ -85,7 +85,7 @@ bool GdiObjects::DeleteBitmap(HGDIOBJ object) {
 bool GdiObjects::IsDc(HDC dc) const {
   if (Key(dc) == m_screenDc) return true;
   std::lock_guard lock(m_mutex);
-  return m_dcs.count(Key(dc)) != 0;
+  return FindDcLocked(dc) != nullptr;
 }
 
 bool GdiObjects::TargetLocked(HDC dc, GdiBitmap** bitmap) const {
@@ -93,10 +93,16 @@ bool GdiObjects::TargetLocked(HDC dc, GdiBitmap** bitmap) const {
     *bitmap = nullptr;
     return true;
   }
-  auto it = m_dcs.find(Key(dc));
-  if (it == m_dcs.end()) return false;
-  *bitmap = it->second.selected;
+  Dc* found = FindDcLocked(dc);
+  if (!found) return false;
+  *bitmap = found->selected;
   return true;
+}
+
+GdiObjects::Dc* GdiObjects::FindDcLocked(HDC dc) const {
+  auto it = std::lower_bound(m_dcs.begin(), m_dcs.end(), Key(dc),
+                             [](const Dc& entry, uintptr_t key) { return entry.handle < key; });
+  return it != m_dcs.end() && it->handle == Key(dc) ? &*it : nullptr;
 }
 
 size_t GdiObjects::LiveCount() const {

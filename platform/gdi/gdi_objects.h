@@ -59,9 +59,12 @@ class GdiObjects {
  private:
   GdiObjects();
   struct Dc {
+    uintptr_t handle = 0;
     uintptr_t bitmap = 0;          // handle of the selected bitmap
     GdiBitmap* selected = nullptr;  // that bitmap, alive while selected
   };
+  // The memory context of a handle, or null; the table's lock is held.
+  Dc* FindDcLocked(HDC dc) const;
   bool TargetLocked(HDC dc, GdiBitmap** bitmap) const;
 
   mutable std::mutex m_mutex;
@@ -69,7 +72,9 @@ class GdiObjects {
   uintptr_t m_screenDc;
   uintptr_t m_stockBitmap;
   GdiBitmap* m_stock = nullptr;
-  std::unordered_map<uintptr_t, Dc> m_dcs;  // memory contexts
+  // Memory contexts in the order of their handles, which only grow: found
+  // by binary search, without hashing (every BitBlt looks two of them up).
+  mutable std::vector<Dc> m_dcs;
   std::unordered_map<uintptr_t, std::shared_ptr<GdiBitmap>> m_bitmaps;
 };
 
