@@ -20,8 +20,6 @@ auto FindByName(Items& items, std::u16string_view name) {
 
 }  // namespace
 
-std::u16string_view RegRootName(RegRoot root) { return kRootNames[size_t(root)]; }
-
 std::optional<RegRoot> RegRootFromName(std::u16string_view name) {
   for (size_t i = 0; i < kRegRootCount; ++i) {
     if (SameRegName(kRootNames[i], name)) return RegRoot(i);

@@ -15,8 +15,7 @@ namespace orvix::platform {
 enum class RegRoot { ClassesRoot, CurrentUser, LocalMachine, Users };
 constexpr size_t kRegRootCount = 4;
 
-// The root's name as the registry file writes it, e.g. "HKEY_LOCAL_MACHINE".
-std::u16string_view RegRootName(RegRoot root);
+// The root named as the registry file writes it, e.g. "HKEY_LOCAL_MACHINE".
 std::optional<RegRoot> RegRootFromName(std::u16string_view name);
 
 // Names compare without regard to case, folded unit by unit to lower case.

@@ -112,7 +112,6 @@ int DialogBoxIndirectParamW(HINSTANCE instance, LPCDLGTEMPLATEW dialogTemplate, 
   SendMessageW(dialog, WM_INITDIALOG, reinterpret_cast<WPARAM>(FirstTabStop(dialog)), initParam);
 
   MessageQueue& queue = MessageQueue::Current();
-  queue.PushModal(dialog);
   ModalDialogs::Instance().Started(dialog, &queue);
   int result = 0;
   while (!HasEnded(dialog, &result)) {
@@ -125,7 +124,6 @@ int DialogBoxIndirectParamW(HINSTANCE instance, LPCDLGTEMPLATEW dialogTemplate, 
     DispatchMessageW(&msg);
   }
   ModalDialogs::Instance().Ended(dialog);
-  queue.PopModal(dialog);
   SendMessageW(dialog, WM_DESTROY, 0, 0);
   Destroy(dialog);
   return result;

@@ -1,6 +1,6 @@
 #include "platform/windows/thread_queue.h"
 
-#include <algorithm>
+#include <vector>
 
 #include "platform/windows/window_table.h"
 
@@ -99,22 +99,6 @@ bool MessageQueue::Get(MSG* msg, HWND window, UINT min, UINT max) {
     }
     m_ready.wait(lock);
   }
-}
-
-void MessageQueue::PushModal(HWND dialog) {
-  std::lock_guard lock(m_mutex);
-  m_modal.push_back(dialog);
-}
-
-void MessageQueue::PopModal(HWND dialog) {
-  std::lock_guard lock(m_mutex);
-  auto it = std::find(m_modal.begin(), m_modal.end(), dialog);
-  if (it != m_modal.end()) m_modal.erase(it);
-}
-
-HWND MessageQueue::InnermostModal() const {
-  std::lock_guard lock(m_mutex);
-  return m_modal.empty() ? nullptr : m_modal.back();
 }
 
 }  // namespace orvix::platform

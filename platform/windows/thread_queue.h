@@ -13,7 +13,6 @@
 #include <deque>
 #include <functional>
 #include <mutex>
-#include <vector>
 
 #include "platform/windows/window_types.h"
 
@@ -37,11 +36,6 @@ class MessageQueue {
   // returned and *msg holds WM_QUIT.
   bool Get(MSG* msg, HWND window, UINT min, UINT max);
 
-  // Modal dialogs running on this queue's thread, innermost last.
-  void PushModal(HWND dialog);
-  void PopModal(HWND dialog);
-  HWND InnermostModal() const;
-
  private:
   struct Entry {
     MSG msg{};
@@ -54,7 +48,6 @@ class MessageQueue {
   std::deque<Entry> m_entries;
   bool m_quit = false;
   int m_quitCode = 0;
-  std::vector<HWND> m_modal;
 };
 
 }  // namespace orvix::platform

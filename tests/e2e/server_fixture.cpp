@@ -1,24 +1,13 @@
 #include "server_fixture.h"
 
 #include <chrono>
-#include <cstring>
+
+#include "common/free_port.h"
 
 namespace e2e {
 
-int FreePort() {
-  SOCKET s = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address;
-  std::memset(&address, 0, sizeof address);
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  int port = orvix::platform::SocketLocalPort(s);
-  closesocket(s);
-  return port;
-}
-
 RunningServer::RunningServer(const char* desktopName)
-    : m_server(std::make_unique<CRfbServer>(0, CString(desktopName))), m_port(FreePort()) {
+    : m_server(std::make_unique<CRfbServer>(0, CString(desktopName))), m_port(test::FreePort()) {
   m_thread = std::thread([this] {
     while (!m_stop) {
       if (m_server->Listen(m_port) != 0) continue;

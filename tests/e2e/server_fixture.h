@@ -29,7 +29,4 @@ class RunningServer {
   std::thread m_thread;
 };
 
-// A port that was free a moment ago.
-int FreePort();
-
 }  // namespace e2e

@@ -24,6 +24,8 @@
 #include <thread>
 #include <vector>
 
+#include "common/free_port.h"
+
 extern char** environ;
 
 namespace {
@@ -38,19 +40,6 @@ fs::path BuildDir() {
     if (fs::exists(dir / "shell" / "orvix-server")) return dir;
   }
   return {};
-}
-
-int FreePort() {
-  int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  socklen_t length = sizeof(address);
-  int port = -1;
-  if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0 &&
-      getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
-    port = ntohs(address.sin_port);
-  close(fd);
-  return port;
 }
 
 // A private directory for the program's registry and device control socket.
@@ -267,7 +256,7 @@ TEST(ServerProgram, RunsAsAUserRunsIt) {
   const fs::path build = BuildDir();
   ASSERT_FALSE(build.empty()) << "no orvix-server above the test";
   Scratch scratch;
-  const int port = FreePort();
+  const int port = test::FreePort();
   const std::vector<std::string> env{
       "ORVIX_REGISTRY=" + scratch.Path("registry.reg").string(),
       "ORVIX_DEVICE_SOCKET=" + scratch.Path("device.sock").string(),

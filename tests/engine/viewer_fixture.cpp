@@ -17,15 +17,6 @@ sockaddr_in Loopback(int port) {
 
 }  // namespace
 
-int FreePort() {
-  SOCKET s = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a = Loopback(0);
-  bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
-  int port = orvix::platform::SocketLocalPort(s);
-  closesocket(s);
-  return port;
-}
-
 Viewer::~Viewer() { Close(); }
 
 bool Viewer::Connect(int port, std::chrono::milliseconds limit) {

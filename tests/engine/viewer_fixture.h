@@ -5,17 +5,15 @@
 #include <cstdint>
 #include <vector>
 
+#include "common/free_port.h"
 #include "platform/platform.h"
 
 namespace test {
 
 using Bytes = std::vector<uint8_t>;
 
-// The helpers use the device's sockets, so a server object (which starts
-// them) must exist while they run.
-
-// A port that was free a moment ago.
-int FreePort();
+// The viewer uses the device's sockets, so a server object (which starts
+// them) must exist while it runs.
 
 class Viewer {
  public:

@@ -6,10 +6,9 @@
 #include <cstddef>
 #include <string>
 
-namespace shell_test {
+#include "common/free_port.h"
 
-// A TCP port on the loopback interface that nothing listens on right now.
-int FreePort();
+namespace shell_test {
 
 // Listens on the loopback port's every address while it lives, as another
 // program holding the port would.

@@ -15,7 +15,7 @@ namespace {
 class ServerThreadTest : public testing::Test {
  protected:
   void SetUp() override {
-    port = FreePort();
+    port = test::FreePort();
     g_nPort = port;
     g_strDeviceName = u"Test Device";
   }
@@ -56,7 +56,7 @@ TEST_F(ServerThreadTest, PortChangedDuringAConnectionIsUsedForTheNextListen) {
   auto viewer = std::make_unique<RawViewer>();
   ASSERT_TRUE(viewer->ConnectWithin(port, 10s));
   ASSERT_TRUE(viewer->Handshake());
-  const int next = FreePort();
+  const int next = test::FreePort();
   g_nPort = next;
   viewer.reset();  // the viewer leaves
   RawViewer again;

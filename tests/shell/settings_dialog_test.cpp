@@ -26,7 +26,7 @@ std::optional<std::u16string> SavedServerName() {
 class SettingsDialog : public testing::Test {
  protected:
   void Start(std::vector<std::string> arguments = {}) {
-    port = FreePort();
+    port = test::FreePort();
     arguments.push_back("-port:" + std::to_string(port));
     program = std::make_unique<RunningProgram>(arguments);
     ASSERT_NE(program->Dialog(), nullptr);
@@ -157,7 +157,7 @@ TEST_F(SettingsDialog, RestartDropsTheViewerAndListensOnTheNewPort) {
   ASSERT_TRUE(viewer.ConnectWithin(port, 10s));
   ASSERT_TRUE(viewer.Handshake());
 
-  const int newPort = FreePort();
+  const int newPort = test::FreePort();
   ASSERT_TRUE(SetFieldText(dialog, IDC_PORT, orvix::platform::FromUtf8(std::to_string(newPort))));
   // A new port takes effect at the next listen only.
   RawViewer waiting;

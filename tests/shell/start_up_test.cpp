@@ -108,7 +108,7 @@ TEST(StartUp, HidetrayTakesTrueInAnyCase) {
 
 TEST(StartUp, OptionsArePrintedInKeyOrder) {
   FreshStart fresh;
-  const int port = FreePort();
+  const int port = test::FreePort();
   testing::internal::CaptureStdout();
   RunningProgram program(
       {"-zeta:1", "-port:" + std::to_string(port), "/Name:My Device", "-hidetray:yes"});
@@ -126,7 +126,7 @@ TEST(StartUp, OptionsArePrintedInKeyOrder) {
 
 TEST(StartUp, ServerListensOnThePortAndTellsTheDeviceName) {
   FreshStart fresh;
-  const int port = FreePort();
+  const int port = test::FreePort();
   RunningProgram program({"-port:" + std::to_string(port)});
   ASSERT_NE(program.Dialog(), nullptr);
   RawViewer viewer;
@@ -139,7 +139,7 @@ TEST(StartUp, ServerListensOnThePortAndTellsTheDeviceName) {
 
 TEST(StartUp, PortHeldByAnotherProgramIsTriedUntilItIsFree) {
   FreshStart fresh;
-  const int port = FreePort();
+  const int port = test::FreePort();
   PortHolder other(port);
   ASSERT_TRUE(other.Holding());
   RunningProgram program({"-port:" + std::to_string(port)});
