@@ -13,28 +13,17 @@
 
 #include "engine/pixel_converters.h"
 #include "engine/pixel_translator.h"
+#include "tests/engine/pixel_formats.h"
 
 namespace {
 
 constexpr int kWidth = 240, kHeight = 64, kPixels = kWidth * kHeight;
 
-PixelFormat Format(int bpp, int maxR, int maxG, int maxB, int shiftR, int shiftG, int shiftB) {
-  PixelFormat f{};
-  f.bitsPerPixel = static_cast<BYTE>(bpp);
-  f.depth = static_cast<BYTE>(bpp == 32 ? 24 : bpp);
-  f.trueColour = 1;
-  f.redMax = static_cast<WORD>(maxR);
-  f.greenMax = static_cast<WORD>(maxG);
-  f.blueMax = static_cast<WORD>(maxB);
-  f.redShift = static_cast<BYTE>(shiftR);
-  f.greenShift = static_cast<BYTE>(shiftG);
-  f.blueShift = static_cast<BYTE>(shiftB);
-  return f;
-}
+using orvix::test::MakeFormat;
 
-const PixelFormat kRgb565 = Format(16, 31, 63, 31, 11, 5, 0);
-const PixelFormat kXrgb = Format(32, 255, 255, 255, 16, 8, 0);
-const PixelFormat kXbgr = Format(32, 255, 255, 255, 0, 8, 16);
+const PixelFormat kRgb565 = MakeFormat(16, 31, 63, 31, 11, 5, 0);
+const PixelFormat kXrgb = MakeFormat(32, 255, 255, 255, 16, 8, 0);
+const PixelFormat kXbgr = MakeFormat(32, 255, 255, 255, 0, 8, 16);
 
 template <typename T>
 std::vector<T> Noise() {
