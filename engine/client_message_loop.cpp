@@ -5,6 +5,7 @@
 #include <climits>
 
 #include "engine/client_messages.h"
+#include "engine/held_keys.h"
 #include "engine/key_mapper.h"
 #include "engine/pointer_input.h"
 #include "engine/rfb_server.h"
@@ -25,7 +26,37 @@ int ScaleToAbsolute(WORD position, int extent) {
 
 int CRfbServer::ProcessClientMessages(HWND window) {
   CPointerInput pointer;
+  CHeldKeys keys;
+  ServeMessages(window, pointer, keys);
+  // The send thread may be blocked in a send to a viewer that reads nothing:
+  // shut down, the connection fails that send at once, so the Stop that
+  // follows does not wait on the viewer.
+  shutdown(m_clientSocket, SD_BOTH);
+  // Nothing the viewer held stays down on the device once it has gone.
+  pointer.ReleaseButtons(window);
+  keys.ReleaseAll();
+  return WSAECONNABORTED;
+}
 
+int CRfbServer::WaitForViewer() {
+  // The wait looks at the send thread once per row pause, so that a send
+  // thread that ended on a turn is started anew at once, whatever the viewer
+  // sends.
+  const DWORD start = GetTickCount();
+  for (;;) {
+    const DWORD waited = GetTickCount() - start;
+    if (waited >= m_limits.messageWaitMs) return 0;
+    const DWORD slice = std::min(kRowPauseMs, m_limits.messageWaitMs - waited);
+    fd_set readable;
+    FD_ZERO(&readable);
+    FD_SET(m_clientSocket.load(), &readable);
+    timeval wait = {long(slice / 1000), long(slice % 1000) * 1000};
+    int ready = select(0, &readable, nullptr, nullptr, &wait);
+    if (ready != 0 || m_sendThread.m_orientationChanged) return ready;
+  }
+}
+
+void CRfbServer::ServeMessages(HWND window, CPointerInput& pointer, CHeldKeys& keys) {
   for (;;) {
     // The send thread ends itself after a turn; start it anew with the new
     // geometry.
@@ -39,19 +70,15 @@ int CRfbServer::ProcessClientMessages(HWND window) {
     // Bytes already buffered begin the next message; the socket would not
     // show them as readable.
     if (m_reader.Buffered() == 0) {
-      fd_set readable;
-      FD_ZERO(&readable);
-      FD_SET(m_clientSocket.load(), &readable);
-      timeval wait = {5, 0};
-      int ready = select(0, &readable, nullptr, nullptr, &wait);
-      if (ready == SOCKET_ERROR) return WSAECONNABORTED;
+      int ready = WaitForViewer();
+      if (ready == SOCKET_ERROR) return;
       if (ready == 0) continue;
     }
 
     ClientMessage message{};
     // A viewer that leaves within a message, or sends a type whose length
     // cannot be known, is done with.
-    if (ReadClientMessage(m_reader, &message) != ClientRead::Message) return WSAECONNABORTED;
+    if (ReadClientMessage(m_reader, &message) != ClientRead::Message) return;
 
     switch (message.type) {
       case rfb::kMsgSetPixelFormat:
@@ -59,7 +86,7 @@ int CRfbServer::ProcessClientMessages(HWND window) {
         m_formatRequested = true;
         // The send thread sends in it from its next message on; a format that
         // cannot be served ends the connection.
-        if (!m_sendThread.m_viewerFormat.Accept(message.pixelFormat)) return WSAECONNABORTED;
+        if (!m_sendThread.m_viewerFormat.Accept(message.pixelFormat)) return;
         break;
 
       case rfb::kMsgFramebufferUpdateRequest: {
@@ -74,12 +101,14 @@ int CRfbServer::ProcessClientMessages(HWND window) {
       case rfb::kMsgKeyEvent: {
         CKeyMapper mapper;
         mapper.KeyEvent(message.key.key, message.key.down);
+        keys.Note(message.key.key, message.key.down);
         break;
       }
 
       case rfb::kMsgPointerEvent:
-        pointer.PointerEvent(window, ScaleToAbsolute(message.pointer.x, m_sendThread.m_screenWidth),
-                             ScaleToAbsolute(message.pointer.y, m_sendThread.m_screenHeight),
+        // In the frame of the size the viewer was last told.
+        pointer.PointerEvent(window, ScaleToAbsolute(message.pointer.x, m_sendThread.m_toldWidth),
+                             ScaleToAbsolute(message.pointer.y, m_sendThread.m_toldHeight),
                              message.pointer.buttonMask);
         break;
 

@@ -3,12 +3,44 @@
 #include <algorithm>
 #include <cstring>
 
-CClientReader::CClientReader() : m_socket(0), m_gone(false), m_begin(0), m_end(0) {}
+CClientReader::CClientReader()
+    : m_socket(0), m_gone(false), m_timedOut(false), m_hasDeadline(false), m_deadline(0),
+      m_begin(0), m_end(0) {}
 
 void CClientReader::Attach(SOCKET socket) {
   m_socket = socket;
   m_gone = false;
+  m_timedOut = false;
+  m_hasDeadline = false;
   m_begin = m_end = 0;
+}
+
+void CClientReader::SetDeadline(DWORD milliseconds) {
+  m_timedOut = false;
+  m_hasDeadline = milliseconds != INFINITE;
+  m_deadline = GetTickCount() + milliseconds;
+}
+
+bool CClientReader::WaitReadable() {
+  if (!m_hasDeadline) return true;
+  // Tick arithmetic wraps; the difference stays right across the wrap.
+  const DWORD now = GetTickCount();
+  const int32_t left = int32_t(m_deadline - now);
+  fd_set readable;
+  FD_ZERO(&readable);
+  FD_SET(m_socket, &readable);
+  timeval wait = {0, 0};
+  if (left > 0) wait = {long(left / 1000), long(left % 1000) * 1000};
+  int ready = select(0, &readable, nullptr, nullptr, &wait);
+  if (ready == SOCKET_ERROR) {
+    m_gone = true;
+    return false;
+  }
+  if (ready == 0) {
+    m_timedOut = true;
+    return false;
+  }
+  return true;
 }
 
 bool CClientReader::Fill() {
@@ -20,6 +52,7 @@ bool CClientReader::Fill() {
     m_end -= m_begin;
     m_begin = 0;
   }
+  if (!WaitReadable()) return false;
   // Ask for all the free room: what arrives beyond this message waits here
   // for the next one.
   int n = recv(m_socket, reinterpret_cast<char*>(m_buffer + m_end), kCapacity - m_end, 0);

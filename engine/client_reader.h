@@ -30,15 +30,27 @@ class CClientReader {
   int Buffered() const { return m_end - m_begin; }
   bool IsGone() const { return m_gone; }
 
+  // From now on, a read that has to wait for the viewer waits at most until
+  // `milliseconds` from now (INFINITE: no limit). A read that runs out of
+  // time fails and sets TimedOut; the connection does not count as gone, so
+  // a Peek that timed out has taken nothing. A Read or Skip that timed out
+  // may have taken part of its bytes.
+  void SetDeadline(DWORD milliseconds);
+  bool TimedOut() const { return m_timedOut; }
+
   // Test seam: bytes served as if they had arrived, before the socket.
   void Feed(const void* data, int length);
 
  private:
   bool Fill();  // one recv into the free room; false when the connection has gone
+  bool WaitReadable();  // within the deadline, when there is one
 
   static constexpr int kCapacity = 4096;
   SOCKET m_socket;
   bool m_gone;
+  bool m_timedOut;
+  bool m_hasDeadline;
+  DWORD m_deadline;  // GetTickCount value
   int m_begin;
   int m_end;
   BYTE m_buffer[kCapacity];

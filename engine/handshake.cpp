@@ -15,13 +15,18 @@ int Send(SOCKET s, const void* data, int length) {
 }  // namespace
 
 int CRfbServer::Handshake() {
+  // One deadline for the whole of it: a connection that sends nothing must
+  // not hold the one server thread.
+  m_reader.SetDeadline(m_limits.handshakeMs);
+  int result = HandshakeSteps();
+  m_reader.SetDeadline(INFINITE);
+  return result;
+}
+
+int CRfbServer::HandshakeSteps() {
   const SOCKET s = m_clientSocket;
   m_formatRequested = false;
   m_sendThread.m_viewerFormat.Reset();
-  // The screen may have turned or changed since it was last measured; the
-  // viewer is told the geometry that its send thread will use. No send
-  // thread runs during a handshake.
-  m_sendThread.UpdateGeometry();
 
   char version[rfb::kVersionSize];
   rfb::WriteProtocolVersion(version);
@@ -39,6 +44,13 @@ int CRfbServer::Handshake() {
   BYTE shared;
   if (!m_reader.Read(&shared, rfb::kClientInitSize)) return -1;
 
+  // The screen may have turned or changed since it was last measured, also
+  // while the viewer was answering; the viewer is told the geometry that its
+  // send thread will use. No send thread runs during a handshake.
+  m_sendThread.UpdateGeometry();
+  m_sendThread.m_toldWidth = int(m_sendThread.m_screenWidth);
+  m_sendThread.m_toldHeight = int(m_sendThread.m_screenHeight);
+
   // From here on a failure is not looked at: a viewer that has gone is found
   // by the message loop's next read.
   const CString name = m_name;
@@ -55,12 +67,15 @@ int CRfbServer::Handshake() {
   Send(s, screenSize, rfb::kScreenSizeSize);
 
   // The viewer's SetPixelFormat and SetEncodings, when they come next, are
-  // read whole. Any other message stays unread for the message loop.
+  // read whole. Any other message stays unread for the message loop, and so
+  // does one that has not begun by the deadline. One that begins and then
+  // stalls past it drops the viewer: its bytes cannot be put back.
   BYTE type;
   if (!m_reader.Peek(&type)) return 0;
+  auto cutShort = [this] { return m_reader.TimedOut() ? -1 : 0; };
   if (type == rfb::kMsgSetPixelFormat) {
     BYTE message[rfb::kSetPixelFormatSize];
-    if (!m_reader.Read(message, rfb::kSetPixelFormatSize)) return 0;
+    if (!m_reader.Read(message, rfb::kSetPixelFormatSize)) return cutShort();
     m_requestedFormat = rfb::ReadPixelFormat(message + 4);
     m_formatRequested = true;
     // The send thread sends in it; a format that cannot be served ends the
@@ -70,9 +85,9 @@ int CRfbServer::Handshake() {
   }
   if (type == rfb::kMsgSetEncodings) {
     BYTE header[rfb::kSetEncodingsHeaderSize];
-    if (!m_reader.Read(header, rfb::kSetEncodingsHeaderSize)) return 0;
+    if (!m_reader.Read(header, rfb::kSetEncodingsHeaderSize)) return cutShort();
     // The server sends Raw whatever the viewer lists.
-    m_reader.Skip(4 * int(rfb::Get16(header + 2)));
+    if (!m_reader.Skip(4 * int(rfb::Get16(header + 2)))) return cutShort();
   }
   return 0;
 }

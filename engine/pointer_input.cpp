@@ -42,3 +42,8 @@ void CPointerInput::PointerEvent(HWND, int x, int y, int buttonMask) {
   mouse_event(flags, static_cast<DWORD>(x), static_cast<DWORD>(y), 0, 0);
   m_lastButtons = buttonMask;
 }
+
+void CPointerInput::ReleaseButtons(HWND window) {
+  if ((m_lastButtons & 0x07) == 0) return;
+  PointerEvent(window, m_lastX, m_lastY, 0);
+}

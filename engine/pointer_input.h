@@ -15,6 +15,8 @@ class CPointerInput {
   // buttonMask as the viewer sent it (bit 0 left, 1 middle, 2 right; other
   // bits are kept but produce no input). The window is not used.
   void PointerEvent(HWND window, int x, int y, int buttonMask);
+  // Releases the buttons the viewer still holds, where the pointer is.
+  void ReleaseButtons(HWND window);
 
  private:
   int m_lastButtons;

@@ -30,7 +30,7 @@ int ConnectFailure(LPCWSTR text) {
 
 CRfbServer::CRfbServer(int reserved, CString name)
     : m_reserved(0), m_clientSocket(0), m_listenSocket(0), m_formatRequested(false),
-      m_closeCount(0) {
+      m_listenPort(0), m_closeCount(0) {
   m_name = name;
   std::memset(&m_requestedFormat, 0, sizeof m_requestedFormat);
   WSADATA data;
@@ -48,23 +48,29 @@ CRfbServer::~CRfbServer() {
 
 int CRfbServer::Listen(int port) {
   const unsigned closeCount = m_closeCount;
-  sockaddr_in address = Ipv4Address(INADDR_ANY, port);
+  const int wanted = port & 0xFFFF;
+  if (m_listenSocket != 0 && m_listenPort != wanted) CloseField(m_listenSocket);
 
-  SOCKET listener = socket(AF_INET, SOCK_STREAM, 0);
-  if (listener == INVALID_SOCKET) {
-    m_listenSocket = 0;
-    return -1;
-  }
-  m_listenSocket = listener;
-  if (m_closeCount != closeCount) {
-    // CloseSockets ran since this call began: it meant this socket too.
-    CloseField(m_listenSocket);
-    return -1;
-  }
-  if (bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) == SOCKET_ERROR ||
-      ::listen(listener, 5) == SOCKET_ERROR) {
-    CloseField(m_listenSocket);
-    return -1;
+  SOCKET listener = m_listenSocket;
+  if (listener == 0) {
+    sockaddr_in address = Ipv4Address(INADDR_ANY, port);
+    listener = socket(AF_INET, SOCK_STREAM, 0);
+    if (listener == INVALID_SOCKET) {
+      m_listenSocket = 0;
+      return -1;
+    }
+    m_listenSocket = listener;
+    if (m_closeCount != closeCount) {
+      // CloseSockets ran since this call began: it meant this socket too.
+      CloseField(m_listenSocket);
+      return -1;
+    }
+    if (bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) == SOCKET_ERROR ||
+        ::listen(listener, 5) == SOCKET_ERROR) {
+      CloseField(m_listenSocket);
+      return -1;
+    }
+    m_listenPort = wanted;
   }
 
   SOCKET client = accept(listener, nullptr, nullptr);
@@ -82,6 +88,7 @@ int CRfbServer::Listen(int port) {
     CloseSockets();
     return -1;
   }
+  WatchConnection(client);
   return 0;
 }
 
@@ -89,6 +96,22 @@ void CRfbServer::CloseSockets() {
   ++m_closeCount;
   CloseField(m_clientSocket);
   CloseField(m_listenSocket);
+}
+
+void CRfbServer::CloseClientSocket() { CloseField(m_clientSocket); }
+
+// A viewer whose host has vanished is found by the keepalive's probes; one
+// that stops reading, by the send time-out. Neither is vital to serving, so
+// a socket that refuses them is served as it is.
+void CRfbServer::WatchConnection(SOCKET client) {
+  BOOL on = TRUE;
+  setsockopt(client, SOL_SOCKET, SO_KEEPALIVE, reinterpret_cast<const char*>(&on), sizeof on);
+  tcp_keepalive keepAlive = {1, m_limits.keepAliveIdleMs, m_limits.keepAliveIntervalMs};
+  DWORD returned = 0;
+  WSAIoctl(client, SIO_KEEPALIVE_VALS, &keepAlive, sizeof keepAlive, nullptr, 0, &returned, nullptr,
+           nullptr);
+  DWORD sendMs = m_limits.sendMs;
+  setsockopt(client, SOL_SOCKET, SO_SNDTIMEO, reinterpret_cast<const char*>(&sendMs), sizeof sendMs);
 }
 
 int CRfbServer::ConnectToViewer(const char* host, int port) {

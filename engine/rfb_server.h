@@ -17,6 +17,26 @@
 #include "engine/send_thread.h"
 #include "platform/platform.h"
 
+class CHeldKeys;
+class CPointerInput;
+
+// How long the server waits on a viewer, in milliseconds. Each connection
+// takes the values of CRfbServer::m_limits, which start as these; tests
+// change them.
+constexpr DWORD kHandshakeTimeoutMs = 30000;   // version to ClientInit, and the first message after
+constexpr DWORD kSendTimeoutMs = 20000;        // a send that makes no progress ends the connection
+constexpr DWORD kKeepAliveIdleMs = 60000;      // a silent connection is probed after this,
+constexpr DWORD kKeepAliveIntervalMs = 10000;  // then at this interval (5 probes)
+constexpr DWORD kMessageWaitMs = 5000;         // the client-message loop's wait for the viewer
+
+struct ConnectionLimits {
+  DWORD handshakeMs = kHandshakeTimeoutMs;
+  DWORD sendMs = kSendTimeoutMs;
+  DWORD keepAliveIdleMs = kKeepAliveIdleMs;
+  DWORD keepAliveIntervalMs = kKeepAliveIntervalMs;
+  DWORD messageWaitMs = kMessageWaitMs;
+};
+
 class CRfbServer {
  public:
   // `reserved` is kept and never read. Starts sockets (version 2.0); when
@@ -26,16 +46,25 @@ class CRfbServer {
 
   // Listens on the port's low 16 bits and waits for one viewer. 0 when a
   // viewer is connected, -1 when listening or accepting failed (also when
-  // CloseSockets ran meanwhile).
+  // CloseSockets ran meanwhile). The listening socket stays open from one
+  // viewer to the next while the port stays the same, so that viewers who
+  // connect meanwhile wait in its queue; a new port gets a new socket.
   int Listen(int port);
   // Opens the RFB conversation with the accepted viewer: 0 to go on, -1 to
-  // drop it.
+  // drop it. A viewer that has not sent its ClientInit within the handshake
+  // time is dropped; one whose first message has not come by then is served
+  // anyway.
   int Handshake();
-  // Serves the viewer until it goes away; returns 10053. `window` goes to the
-  // pointer injector.
+  // Serves the viewer until it goes away, the connection fails or the send
+  // thread can send no more; returns 10053. It then shuts the connection
+  // down (so that a send blocked on a viewer that reads nothing fails) and
+  // releases the keys and buttons the viewer still held. `window` goes to
+  // the pointer injector.
   int ProcessClientMessages(HWND window);
   // Closes the viewer's socket, then the listening socket, those that are open.
   void CloseSockets();
+  // Closes the viewer's socket only, once a connection is over.
+  void CloseClientSocket();
   // Connects out to a listening viewer: 0 when connected, -1 on failure (with
   // a message box and a quit request).
   int ConnectToViewer(const char* host, int port);
@@ -52,7 +81,17 @@ class CRfbServer {
   PixelFormat m_requestedFormat;
   bool m_formatRequested;
 
+  ConnectionLimits m_limits;
+
  private:
+  int HandshakeSteps();
+  void ServeMessages(HWND window, CPointerInput& pointer, CHeldKeys& keys);
+  // Waits until the viewer's socket is readable, for up to the loop's wait,
+  // or less once the send thread has ended on a turn: as select does.
+  int WaitForViewer();
+  void WatchConnection(SOCKET client);
+
+  int m_listenPort;  // the port m_listenSocket is bound to
   // Counts CloseSockets calls, so that a Listen that CloseSockets overtook
   // (between socket() and accept) gives up instead of waiting on.
   std::atomic<unsigned> m_closeCount;

@@ -48,10 +48,10 @@ void ReleaseSweep(SweepState* state);
 // One tile row of a sweep: the turn check, the pause (when asked for), the
 // cursor and the row's tiles, each after taking a pixel format the viewer
 // asked for meanwhile. False when the thread must end: the screen has turned
-// (ScreenSize is sent and the flag set), or no table could be made for the
-// viewer's format.
+// (ScreenSize is sent and the flag set), no table could be made for the
+// viewer's format, or a send failed.
 bool SweepTileRow(SweepState* state, int row, bool pause);
 
 // Sends all `length` bytes, continuing a send that took fewer; stops at the
-// first send that fails.
-void SendWhole(SOCKET socket, const BYTE* data, int length);
+// first send that fails, and then returns false.
+bool SendWhole(SOCKET socket, const BYTE* data, int length);

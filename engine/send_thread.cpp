@@ -38,7 +38,9 @@ CSendThread::CSendThread()
       m_bitsPerPixel(0),
       m_portrait(false),
       m_orientationChanged(false),
-      m_thread(nullptr) {
+      m_thread(nullptr),
+      m_toldWidth(0),
+      m_toldHeight(0) {
   UpdateGeometry();
 }
 
@@ -84,6 +86,10 @@ void CSendThread::MarkChanged(int left, int top, int right, int bottom) {
 }
 
 void CSendThread::Start() {
+  // The run flag and the handle change together, so that a Stop on another
+  // thread sees either the old thread or the new one, never the flag of one
+  // and the handle of the other.
+  std::lock_guard<std::mutex> lock(m_control);
   for (int r = 0; r < g_tileRows; ++r)
     for (int c = 0; c < g_tileColumns; ++c) m_dirty[c][r] = 0;
   m_running = 1;
@@ -95,6 +101,7 @@ void CSendThread::Start() {
 }
 
 void CSendThread::Stop() {
+  std::lock_guard<std::mutex> lock(m_control);
   if (m_running == 0) return;
   m_running = 0;
   WaitForSingleObject(m_thread, INFINITE);

@@ -11,9 +11,13 @@
 #pragma once
 
 #include <atomic>
+#include <mutex>
 
 #include "engine/viewer_format.h"
 #include "platform/platform.h"
+
+// The send thread's pause before each tile row, in milliseconds.
+constexpr DWORD kRowPauseMs = 50;
 
 // The grid holds at most this many tile columns and rows.
 constexpr int kMaxTileColumns = 128;
@@ -40,7 +44,9 @@ class CSendThread {
   void MarkChanged(int left, int top, int right, int bottom);  // same as MarkDirty
   // Clears the marks, sets the run flag and starts SendThreadProc(this).
   void Start();
-  // When running: clears the run flag and waits for the thread to end.
+  // When running: clears the run flag and waits for the thread to end. A
+  // Stop that meets a Start on another thread waits for the thread that
+  // Start made.
   void Stop();
 
   std::atomic<int> m_running;  // 1 while the send thread is to go on
@@ -53,9 +59,17 @@ class CSendThread {
   std::atomic<bool> m_portrait;     // set by the send thread at its start
   std::atomic<bool> m_orientationChanged;  // set by the send thread when it ends on a turn
   std::atomic<HANDLE> m_thread;     // the thread last started
+  // The screen size this viewer was last told, in ServerInit or ScreenSize.
+  // A send thread whose geometry differs tells the viewer first; no
+  // rectangle reaches outside it, and pointer positions are scaled by it.
+  std::atomic<int> m_toldWidth;
+  std::atomic<int> m_toldHeight;
   // The pixel format the viewer asked for: set by the server thread, taken
   // by the send thread between two messages.
   CViewerFormat m_viewerFormat;
+
+ private:
+  std::mutex m_control;  // Start and Stop, which two threads may call at once
 };
 
 // The send thread's routine; its parameter is the CSendThread. Returns 0.

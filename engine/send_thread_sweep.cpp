@@ -16,7 +16,6 @@
 namespace {
 
 constexpr int kCursorBox = 16;
-constexpr int kRowPause = 50;   // ms per tile row
 constexpr int kTurnPause = 100;  // ms after telling the viewer of a turn
 
 int Stride(int width, int bitCount) { return (width * bitCount + 31) / 32 * 4; }
@@ -118,14 +117,23 @@ int TrimBottom(const SweepState& s, int width, int h) {
   return h;
 }
 
-// The turn check: true when the screen has turned since the thread started.
+// Tells the viewer the screen's size, and remembers what it was told. False
+// when the viewer can no longer be written to.
+bool TellScreenSize(CSendThread* sender, int width, int height) {
+  BYTE message[rfb::kScreenSizeSize];
+  rfb::WriteScreenSize(message, width, height);
+  sender->m_toldWidth = width;
+  sender->m_toldHeight = height;
+  return SendWhole(sender->m_socket, message, rfb::kScreenSizeSize);
+}
+
+// The turn check: true when the screen no longer has the size the thread
+// started with (a turn between portrait and landscape).
 bool Turned(SweepState* s) {
   CSendThread* sender = s->sender;
   int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
-  if ((width < height) == sender->m_portrait) return false;
-  BYTE message[rfb::kScreenSizeSize];
-  rfb::WriteScreenSize(message, width, height);
-  SendWhole(sender->m_socket, message, rfb::kScreenSizeSize);
+  if (width == sender->m_screenWidth && height == sender->m_screenHeight) return false;
+  TellScreenSize(sender, width, height);
   sender->m_orientationChanged = true;
   Sleep(kTurnPause);
   return true;
@@ -187,19 +195,21 @@ bool SweepTile(SweepState* s, HDC screen, int column, int row) {
     out = CopyBandRow(ShadowRow(*s, y + i) + size_t(x0) * s->bytesPerPixel, width, s->pixels.Translator(),
                       out);
   }
-  SendWhole(s->sender->m_socket, message, int(out - message));
-  return true;
+  return SendWhole(s->sender->m_socket, message, int(out - message));
 }
 
 }  // namespace
 
-void SendWhole(SOCKET socket, const BYTE* data, int length) {
+bool SendWhole(SOCKET socket, const BYTE* data, int length) {
   while (length > 0) {
+    // A viewer that has gone, or that has read nothing for the send
+    // time-out, fails the send.
     int sent = send(socket, reinterpret_cast<const char*>(data), length, 0);
-    if (sent <= 0) return;  // a failed send is not looked at further
+    if (sent <= 0) return false;
     data += sent;
     length -= sent;
   }
+  return true;
 }
 
 bool SetUpSweep(CSendThread* sender, SweepState* s) {
@@ -223,15 +233,19 @@ bool SetUpSweep(CSendThread* sender, SweepState* s) {
   s->rows = g_tileRows;
   s->lastCursor = {-1, 0};
   sender->m_orientationChanged = false;
-  sender->m_portrait = GetSystemMetrics(SM_CXSCREEN) < GetSystemMetrics(SM_CYSCREEN);
+  // The orientation of the geometry the grid was laid out for: a screen
+  // that turned since it was measured is a turn at the first row.
+  sender->m_portrait = sender->m_screenWidth < sender->m_screenHeight;
 
   HDC screen = GetDC(nullptr);
   s->shadowDc = CreateCompatibleDC(screen);
   s->tileDc = CreateCompatibleDC(screen);
   RECT desktop{};
   GetWindowRect(GetDesktopWindow(), &desktop);
-  s->shadowWidth = desktop.right;
-  s->shadowHeight = desktop.bottom;
+  // Never wider or higher than the geometry, which is the size the viewer
+  // is told.
+  s->shadowWidth = std::min<int>(desktop.right, sender->m_screenWidth);
+  s->shadowHeight = std::min<int>(desktop.bottom, sender->m_screenHeight);
   s->shadowStride = Stride(s->shadowWidth, s->bitCount);
   bool made = s->shadowDc && s->tileDc &&
               MakeSection(s->shadowDc, s->shadowWidth, s->shadowHeight, s->bitCount, depth, &s->shadowBitmap,
@@ -260,7 +274,7 @@ void ReleaseSweep(SweepState* s) {
 
 bool SweepTileRow(SweepState* s, int row, bool pause) {
   if (Turned(s)) return false;
-  if (pause) Sleep(kRowPause);
+  if (pause) Sleep(kRowPauseMs);
   FollowCursor(s);
   for (int column = 0; column < s->columns; ++column) {
     // A new format takes effect here, between two messages.
@@ -276,12 +290,22 @@ bool SweepTileRow(SweepState* s, int row, bool pause) {
 DWORD WINAPI SendThreadProc(LPVOID parameter) {
   CSendThread* sender = static_cast<CSendThread*>(parameter);
   SweepState state;
-  // Without its buffers or images the thread ends at once, having sent nothing.
-  if (!SetUpSweep(sender, &state)) return 0;
-  bool turned = false;
-  while (!turned && sender->m_running != 0) {
-    for (int row = 0; row < state.rows && !turned; ++row) turned = !SweepTileRow(&state, row, true);
+  // Without its buffers or images the thread ends at once, having sent
+  // nothing, and so does the connection.
+  bool ended = !SetUpSweep(sender, &state);
+  if (!ended && (sender->m_toldWidth != sender->m_screenWidth ||
+                 sender->m_toldHeight != sender->m_screenHeight)) {
+    // The screen turned since the viewer was last told its size (and maybe
+    // back): tell it before the first rectangle.
+    ended = !TellScreenSize(sender, sender->m_screenWidth, sender->m_screenHeight);
+  }
+  while (!ended && sender->m_running != 0) {
+    for (int row = 0; row < state.rows && !ended; ++row) ended = !SweepTileRow(&state, row, true);
   }
   ReleaseSweep(&state);
+  // Ended by anything but a stop or a turn (a failed set-up or send, a
+  // format without a table), the thread can send no more: it shuts the
+  // connection down, so that the client-message loop ends it too.
+  if (ended && !sender->m_orientationChanged) shutdown(sender->m_socket, SD_BOTH);
   return 0;
 }

@@ -26,12 +26,16 @@ DWORD WINAPI ServerThread(LPVOID) {
         g_server.ProcessClientMessages(g_hWndServer);
         g_server.m_sendThread.Stop();
       }
-      g_server.CloseSockets();
+      // The listening socket stays open for the viewers queued behind this
+      // one; Exit and Restart close it.
+      g_server.CloseClientSocket();
     }
     if (!g_bStopServer) {
       Sleep(kListenRetryMs);
     }
   }
+  // No viewer may queue on a port that nobody serves any more.
+  g_server.CloseSockets();
   return 0;
 }
 

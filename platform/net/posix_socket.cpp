@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <netdb.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -172,6 +173,9 @@ int SendAll(int fd, const void* buf, int len, const std::atomic<bool>& closed) {
     ssize_t n = ::send(fd, p, size_t(left), MSG_NOSIGNAL);
     if (n < 0) {
       if (Resume(errno, closed)) continue;
+      // On a blocking socket this is the send time-out running out with
+      // nothing sent.
+      if (errno == EAGAIN || errno == EWOULDBLOCK) return -kTimedOut;
       return Failure(errno);
     }
     p += n;
@@ -188,6 +192,58 @@ int Shutdown(int fd, int how) {
 void ShutdownQuietly(int fd) { ::shutdown(fd, SHUT_RDWR); }
 
 void Close(int fd) { ::close(fd); }
+
+namespace {
+
+// Probes sent before a silent peer counts as gone, as the device sends them.
+constexpr int kKeepAliveProbes = 5;
+
+int SetInt(int fd, int level, int name, int value) {
+  return ::setsockopt(fd, level, name, &value, sizeof value) < 0 ? Failure(errno) : 0;
+}
+
+int GetInt(int fd, int level, int name, int* value) {
+  socklen_t len = sizeof *value;
+  return ::getsockopt(fd, level, name, value, &len) < 0 ? Failure(errno) : 0;
+}
+
+int Seconds(uint32_t ms) { return int(std::max<uint32_t>(1, (ms + 999) / 1000)); }
+
+}  // namespace
+
+int SetKeepAlive(int fd, bool on, uint32_t idleMs, uint32_t intervalMs) {
+  if (int r = SetInt(fd, SOL_SOCKET, SO_KEEPALIVE, on ? 1 : 0); r < 0) return r;
+  if (!on) return 0;
+  if (idleMs != 0)
+    if (int r = SetInt(fd, IPPROTO_TCP, TCP_KEEPIDLE, Seconds(idleMs)); r < 0) return r;
+  if (intervalMs != 0)
+    if (int r = SetInt(fd, IPPROTO_TCP, TCP_KEEPINTVL, Seconds(intervalMs)); r < 0) return r;
+  return SetInt(fd, IPPROTO_TCP, TCP_KEEPCNT, kKeepAliveProbes);
+}
+
+int KeepAlive(int fd, bool* on, uint32_t* idleMs, uint32_t* intervalMs) {
+  int enabled = 0, idle = 0, interval = 0;
+  if (int r = GetInt(fd, SOL_SOCKET, SO_KEEPALIVE, &enabled); r < 0) return r;
+  if (int r = GetInt(fd, IPPROTO_TCP, TCP_KEEPIDLE, &idle); r < 0) return r;
+  if (int r = GetInt(fd, IPPROTO_TCP, TCP_KEEPINTVL, &interval); r < 0) return r;
+  *on = enabled != 0;
+  *idleMs = uint32_t(idle) * 1000;
+  *intervalMs = uint32_t(interval) * 1000;
+  return 0;
+}
+
+int SetSendTimeout(int fd, uint32_t ms) {
+  timeval t{time_t(ms / 1000), suseconds_t(ms % 1000 * 1000)};
+  return ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &t, sizeof t) < 0 ? Failure(errno) : 0;
+}
+
+int SendTimeout(int fd, uint32_t* ms) {
+  timeval t{};
+  socklen_t len = sizeof t;
+  if (::getsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &t, &len) < 0) return Failure(errno);
+  *ms = uint32_t(t.tv_sec * 1000 + t.tv_usec / 1000);
+  return 0;
+}
 
 int LocalPort(int fd) {
   sockaddr_in a;

@@ -25,6 +25,13 @@ int SendAll(int fd, const void* buf, int len, const std::atomic<bool>& closed);
 int Shutdown(int fd, int how);  // how: 0 receive, 1 send, 2 both
 void ShutdownQuietly(int fd);   // wakes every thread blocked on fd
 void Close(int fd);
+// Keepalive on or off; when on, the first probe goes after idleMs without
+// traffic and the next ones every intervalMs (0: the system's default).
+int SetKeepAlive(int fd, bool on, uint32_t idleMs, uint32_t intervalMs);
+int KeepAlive(int fd, bool* on, uint32_t* idleMs, uint32_t* intervalMs);
+// How long one send may wait without progress; 0 waits for ever.
+int SetSendTimeout(int fd, uint32_t ms);
+int SendTimeout(int fd, uint32_t* ms);
 int LocalPort(int fd);  // host order, 0 when unknown
 
 struct PollItem {

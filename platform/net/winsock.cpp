@@ -241,6 +241,55 @@ int shutdown(SOCKET s, int how) {
   return Result(posix::Shutdown(entry->fd, how));
 }
 
+int setsockopt(SOCKET s, int level, int optname, const char* optval, int optlen) {
+  auto entry = Open(s);
+  if (!entry) return SOCKET_ERROR;
+  if (level != SOL_SOCKET || (optname != SO_KEEPALIVE && optname != SO_SNDTIMEO))
+    return Fail(WSAENOPROTOOPT);
+  if (!optval || optlen < int(sizeof(DWORD))) return Fail(WSAEFAULT);
+  DWORD value;
+  std::memcpy(&value, optval, sizeof value);
+  if (optname == SO_KEEPALIVE) return Result(posix::SetKeepAlive(entry->fd, value != 0, 0, 0));
+  return Result(posix::SetSendTimeout(entry->fd, value));
+}
+
+int getsockopt(SOCKET s, int level, int optname, char* optval, int* optlen) {
+  auto entry = Open(s);
+  if (!entry) return SOCKET_ERROR;
+  if (level != SOL_SOCKET || (optname != SO_KEEPALIVE && optname != SO_SNDTIMEO))
+    return Fail(WSAENOPROTOOPT);
+  if (!optval || !optlen || *optlen < int(sizeof(DWORD))) return Fail(WSAEFAULT);
+  DWORD value = 0;
+  if (optname == SO_KEEPALIVE) {
+    bool on = false;
+    uint32_t idle = 0, interval = 0;
+    if (Result(posix::KeepAlive(entry->fd, &on, &idle, &interval)) < 0) return SOCKET_ERROR;
+    value = on ? 1 : 0;
+  } else {
+    uint32_t ms = 0;
+    if (Result(posix::SendTimeout(entry->fd, &ms)) < 0) return SOCKET_ERROR;
+    value = ms;
+  }
+  std::memcpy(optval, &value, sizeof value);
+  *optlen = int(sizeof value);
+  return 0;
+}
+
+int WSAIoctl(SOCKET s, DWORD ioControlCode, LPVOID inBuffer, DWORD inSize, LPVOID, DWORD,
+             LPDWORD bytesReturned, LPVOID overlapped, LPVOID completion) {
+  auto entry = Open(s);
+  if (!entry) return SOCKET_ERROR;
+  if (ioControlCode != SIO_KEEPALIVE_VALS || overlapped || completion) return Fail(WSAEINVAL);
+  if (!inBuffer || inSize < sizeof(tcp_keepalive)) return Fail(WSAEFAULT);
+  tcp_keepalive values;
+  std::memcpy(&values, inBuffer, sizeof values);
+  if (Result(posix::SetKeepAlive(entry->fd, values.onoff != 0, values.keepalivetime,
+                                 values.keepaliveinterval)) < 0)
+    return SOCKET_ERROR;
+  if (bytesReturned) *bytesReturned = 0;
+  return 0;
+}
+
 int closesocket(SOCKET s) {
   return SocketTable::Instance().Close(s) ? 0 : Fail(WSAENOTSOCK);
 }
@@ -291,6 +340,15 @@ int OpenSocketCount() { return SocketTable::Instance().OpenCount(); }
 int SocketLocalPort(SOCKET s) {
   auto entry = SocketTable::Instance().Find(s);
   return entry ? posix::LocalPort(entry->fd) : 0;
+}
+
+bool SocketKeepAlive(SOCKET s, bool* on, DWORD* idleMs, DWORD* intervalMs) {
+  auto entry = SocketTable::Instance().Find(s);
+  uint32_t idle = 0, interval = 0;
+  if (!entry || posix::KeepAlive(entry->fd, on, &idle, &interval) < 0) return false;
+  *idleMs = idle;
+  *intervalMs = interval;
+  return true;
 }
 
 }  // namespace orvix::platform

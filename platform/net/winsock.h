@@ -38,6 +38,20 @@ typedef uint32_t SOCKET;  // u_short and u_int come with <sys/types.h>
 #define INADDR_LOOPBACK ((uint32_t)0x7F000001)
 #define INADDR_NONE ((uint32_t)0xFFFFFFFF)
 
+// Socket options (level SOL_SOCKET): SO_KEEPALIVE takes a BOOL, SO_SNDTIMEO
+// a DWORD of milliseconds (0: no limit).
+#define SOL_SOCKET 0xFFFF
+#define SO_KEEPALIVE 0x0008
+#define SO_SNDTIMEO 0x1005
+
+// WSAIoctl: the keepalive's timing, in milliseconds.
+#define SIO_KEEPALIVE_VALS 0x98000004u
+struct tcp_keepalive {
+  uint32_t onoff;
+  uint32_t keepalivetime;      // idle time before the first probe
+  uint32_t keepaliveinterval;  // between probes
+};
+
 #define SD_RECEIVE 0
 #define SD_SEND 1
 #define SD_BOTH 2
@@ -55,6 +69,7 @@ typedef uint32_t SOCKET;  // u_short and u_int come with <sys/types.h>
 #define WSAEMSGSIZE 10040
 #define WSAEPROTONOSUPPORT 10043
 #define WSAEOPNOTSUPP 10045
+#define WSAENOPROTOOPT 10042
 #define WSAEAFNOSUPPORT 10047
 #define WSAEADDRINUSE 10048
 #define WSAEADDRNOTAVAIL 10049
@@ -168,6 +183,15 @@ int recv(SOCKET s, char* buf, int len, int flags);
 // Sends all len bytes and returns len, or SOCKET_ERROR.
 int send(SOCKET s, const char* buf, int len, int flags);
 int shutdown(SOCKET s, int how);
+// SO_KEEPALIVE and SO_SNDTIMEO only; others fail with WSAENOPROTOOPT. A send
+// that waits longer than SO_SNDTIMEO without sending anything fails with
+// WSAETIMEDOUT.
+int setsockopt(SOCKET s, int level, int optname, const char* optval, int optlen);
+int getsockopt(SOCKET s, int level, int optname, char* optval, int* optlen);
+// SIO_KEEPALIVE_VALS only (a tcp_keepalive in, nothing out), synchronous:
+// `overlapped` and `completion` must be NULL.
+int WSAIoctl(SOCKET s, DWORD ioControlCode, LPVOID inBuffer, DWORD inSize, LPVOID outBuffer,
+             DWORD outSize, LPDWORD bytesReturned, LPVOID overlapped, LPVOID completion);
 // Closes the socket at once for every thread; SOCKET_ERROR (WSAENOTSOCK)
 // for a handle that is not open.
 int closesocket(SOCKET s);
@@ -189,5 +213,8 @@ void SetWsaStartupResult(int code);
 int OpenSocketCount();
 // The local port a socket is bound to (host order), or 0.
 int SocketLocalPort(SOCKET s);
+// The keepalive as the connection has it: whether it is on, and its timing
+// in milliseconds. False for a socket that is not open.
+bool SocketKeepAlive(SOCKET s, bool* on, DWORD* idleMs, DWORD* intervalMs);
 
 }  // namespace orvix::platform

@@ -60,6 +60,7 @@ constexpr MessageText kTexts[] = {
     {10038, u"The handle is not a socket.\r\n"},
     {10039, u"A destination address is required.\r\n"},
     {10040, u"The message is larger than the socket buffer.\r\n"},
+    {10042, u"The socket option is not known or not supported.\r\n"},
     {10043, u"The protocol is not supported.\r\n"},
     {10045, u"The socket operation is not supported.\r\n"},
     {10047, u"The address family is not supported.\r\n"},

@@ -16,7 +16,7 @@ RunningServer::RunningServer(const char* desktopName)
         m_server->ProcessClientMessages(nullptr);
         m_server->m_sendThread.Stop();
       }
-      m_server->CloseSockets();
+      m_server->CloseClientSocket();
     }
     m_done = true;
   });

@@ -100,7 +100,8 @@ TEST_F(ClientMessageLoopTest, CutTextIsReadByItsLength) {
   Connect();
   ASSERT_TRUE(m_viewer.Send(msg::Join({msg::CutText(6, std::string("\x04\x01\x00\x00\x00\x41", 6)), msg::KeyEvent(1, 'b')})));
   EXPECT_EQ(Finish(), kAborted);
-  EXPECT_EQ(KeyEvents(), (Events{{'B', 0}}));
+  // The viewer left holding b: it is released.
+  EXPECT_EQ(KeyEvents(), (Events{{'B', 0}, {'B', KEYEVENTF_KEYUP}}));
 }
 
 class UnknownTypeTest : public LoopTest, public testing::WithParamInterface<int> {};

@@ -66,6 +66,9 @@ SweepRig::SweepRig(device::ScreenGeometry geometry, bool desktop) {
   m_server = accept(listener, nullptr, nullptr);
   closesocket(listener);
   m_sender->m_socket = m_server;
+  // As the handshake leaves it: the viewer was told the screen's size.
+  m_sender->m_toldWidth = geometry.width;
+  m_sender->m_toldHeight = geometry.height;
 }
 
 SweepRig::~SweepRig() {
