@@ -62,6 +62,28 @@ class HandleTable {
   uintptr_t m_next = 0x10000;
 };
 
+// Threads that have not returned from their routine yet, by routine.
+class RunningThreads {
+ public:
+  static RunningThreads& Instance() {
+    static RunningThreads* running = new RunningThreads;
+    return *running;
+  }
+  void Add(LPTHREAD_START_ROUTINE start, int delta) {
+    std::lock_guard lock(m_mutex);
+    m_count[start] += delta;
+  }
+  int Count(LPTHREAD_START_ROUTINE start) {
+    std::lock_guard lock(m_mutex);
+    auto it = m_count.find(start);
+    return it == m_count.end() ? 0 : it->second;
+  }
+
+ private:
+  std::mutex m_mutex;
+  std::unordered_map<LPTHREAD_START_ROUTINE, int> m_count;
+};
+
 std::atomic<DWORD> g_nextThreadId{1};
 thread_local DWORD t_threadId = 0;
 
@@ -75,18 +97,21 @@ HANDLE CreateThread(LPSECURITY_ATTRIBUTES, DWORD, LPTHREAD_START_ROUTINE start,
   }
   auto object = std::make_shared<ThreadObject>();
   DWORD id = g_nextThreadId++;
+  RunningThreads::Instance().Add(start, 1);
   try {
     // Detached: the handle, not the std::thread, is what waiters use, and a
     // thread may outlive every handle to it.
     std::thread([object, start, parameter, id] {
       t_threadId = id;
       DWORD code = start(parameter);
+      RunningThreads::Instance().Add(start, -1);
       std::lock_guard lock(object->mutex);
       object->exitCode = code;
       object->finished = true;
       object->done.notify_all();
     }).detach();
   } catch (const std::system_error&) {
+    RunningThreads::Instance().Add(start, -1);
     SetLastError(ERROR_NOT_ENOUGH_MEMORY);
     return nullptr;
   }
@@ -136,5 +161,7 @@ DWORD GetCurrentThreadId() {
 namespace orvix::platform {
 
 int OpenThreadHandleCount() { return HandleTable::Instance().Count(); }
+
+int RunningThreadCount(LPTHREAD_START_ROUTINE start) { return RunningThreads::Instance().Count(start); }
 
 }  // namespace orvix::platform

@@ -38,5 +38,8 @@ namespace orvix::platform {
 
 // Test API: the number of thread handles not yet closed.
 int OpenThreadHandleCount();
+// Test API: the threads started with this routine that have not returned
+// from it yet.
+int RunningThreadCount(LPTHREAD_START_ROUTINE start);
 
 }  // namespace orvix::platform

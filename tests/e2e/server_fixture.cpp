@@ -6,8 +6,9 @@
 
 namespace e2e {
 
-RunningServer::RunningServer(const char* desktopName)
+RunningServer::RunningServer(const char* desktopName, const ConnectionLimits& limits)
     : m_server(std::make_unique<CRfbServer>(0, CString(desktopName))), m_port(test::FreePort()) {
+  m_server->m_limits = limits;
   m_thread = std::thread([this] {
     while (!m_stop) {
       if (m_server->Listen(m_port) != 0) continue;

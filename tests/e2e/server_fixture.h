@@ -13,7 +13,8 @@ namespace e2e {
 
 class RunningServer {
  public:
-  explicit RunningServer(const char* desktopName);
+  // `limits` are the server's from its first connection on.
+  explicit RunningServer(const char* desktopName, const ConnectionLimits& limits = {});
   ~RunningServer();  // stops serving and waits for the server thread
   RunningServer(const RunningServer&) = delete;
   RunningServer& operator=(const RunningServer&) = delete;

@@ -104,6 +104,26 @@ TEST_F(ClientMessageLoopTest, CutTextIsReadByItsLength) {
   EXPECT_EQ(KeyEvents(), (Events{{'B', 0}, {'B', KEYEVENTF_KEYUP}}));
 }
 
+TEST_F(ClientMessageLoopTest, WhatALeavingViewerHeldIsReleased) {
+  Hold({VK_LCONTROL});  // the device's own user holds Ctrl: not the viewer's to release
+  Connect();
+  constexpr uint32_t kShiftL = 0xFFE1;
+  ASSERT_TRUE(m_viewer.Send(msg::Join({msg::KeyEvent(1, 'x'), msg::KeyEvent(0, 'x'),
+                                       msg::KeyEvent(1, kShiftL), msg::PointerEvent(1, 120, 160),
+                                       msg::PointerEvent(1, 60, 80)})));
+  EXPECT_EQ(Finish(), kAborted);
+  Events keys = KeyEvents();
+  ASSERT_GE(keys.size(), 2u);
+  EXPECT_EQ(keys[keys.size() - 2], (std::pair<int, uint32_t>{VK_LSHIFT, 0}));
+  EXPECT_EQ(keys.back(), (std::pair<int, uint32_t>{VK_LSHIFT, KEYEVENTF_KEYUP}));
+  EXPECT_NE(GetAsyncKeyState(VK_CONTROL) & 0x8000, 0);
+  auto mouse = MouseEvents();
+  ASSERT_EQ(mouse.size(), 3u);
+  EXPECT_EQ(mouse[2].flags, kAbs | MOUSEEVENTF_LEFTUP);  // where the pointer was
+  EXPECT_EQ(mouse[2].dx, mouse[1].dx);
+  EXPECT_EQ(mouse[2].dy, mouse[1].dy);
+}
+
 class UnknownTypeTest : public LoopTest, public testing::WithParamInterface<int> {};
 
 TEST_P(UnknownTypeTest, EndsTheConnection) {

@@ -224,4 +224,46 @@ TEST_F(HandshakeTest, AViewerThatLeavesEarlyIsDropped) {
   }
 }
 
+TEST_F(HandshakeTest, AViewerThatStallsMeetsTheDeadline) {
+  struct Case {
+    const char* name;
+    Bytes sent;
+    int result;
+  };
+  const Bytes cutFormat(kSetPixelFormat.begin(), kSetPixelFormat.begin() + 10);
+  const Bytes cutEncodings(kSetEncodings.begin(), kSetEncodings.begin() + 8);
+  const Case cases[] = {
+      {"silent from the start", {}, -1},
+      {"silent before ClientInit", kViewerVersion, -1},
+      // Serving begins anyway; the message is the loop's when it comes.
+      {"silent after ClientInit", Cat({kViewerVersion, kClientInit}), 0},
+      {"silent after its format", Cat({kViewerVersion, kClientInit, kSetPixelFormat}), 0},
+      // Begun and not finished: its bytes cannot be put back.
+      {"stalled within its format", Cat({kViewerVersion, kClientInit, cutFormat}), -1},
+      {"stalled within its encodings", Cat({kViewerVersion, kClientInit, cutEncodings}), -1},
+  };
+  ASSERT_TRUE(Screen::Instance().Configure({240, 320, 16}));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    CRfbServer server(0, CString("Orvix"));
+    server.m_limits.handshakeMs = 200;
+    const int port = test::FreePort();
+    auto result = Serve(server, port);
+    test::Viewer viewer;
+    ASSERT_TRUE(viewer.Connect(port));
+    if (!c.sent.empty()) {
+      ASSERT_TRUE(viewer.Send(c.sent));
+    }
+    // The viewer stays connected: only the deadline ends the wait.
+    ASSERT_EQ(result.wait_for(20s), std::future_status::ready);
+    EXPECT_EQ(result.get(), c.result);
+    if (c.result == 0) {
+      ASSERT_TRUE(viewer.Send(kUpdateRequest));
+      Bytes next(kUpdateRequest.size());
+      ASSERT_TRUE(server.m_reader.Read(next.data(), int(next.size())));
+      EXPECT_EQ(next, kUpdateRequest);
+    }
+  }
+}
+
 }  // namespace

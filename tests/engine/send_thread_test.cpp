@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <set>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -171,6 +173,26 @@ TEST_F(SendThreadTest, StartClearsTheMarksAndStopEndsTheThread) {
     EXPECT_EQ(WaitForSingleObject(thread, 0), WAIT_OBJECT_0);  // it has ended
   }
   sender.Stop();
+}
+
+TEST_F(SendThreadTest, StopOnAnotherThreadWaitsForTheThreadThatStartMade) {
+  // Exit's Stop on the main thread meeting the server thread's Start: each
+  // Stop that returns has waited for every thread started before it.
+  FreshStart();
+  SetScreen(64, 64);  // one tile row: a sweep is one row pause
+  CSendThread sender;
+  std::atomic<bool> done{false};
+  std::thread stopper([&] {
+    while (!done) sender.Stop();
+  });
+  for (int round = 0; round < 40; ++round) {
+    sender.Start();
+    sender.Stop();
+  }
+  done = true;
+  stopper.join();
+  sender.Stop();
+  EXPECT_EQ(orvix::platform::RunningThreadCount(SendThreadProc), 0);
 }
 
 TEST(NoOpRoutine, ReturnsZero) { EXPECT_EQ(NoOpRoutine(12345), 0); }

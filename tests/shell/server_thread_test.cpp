@@ -3,12 +3,14 @@
 // wait that Exit and Restart rely on.
 #include <gtest/gtest.h>
 
-#include "raw_viewer.h"
+#include "common/raw_viewer.h"
 #include "shell/globals.h"
 #include "shell/server_thread.h"
 #include "shell_fixture.h"
 
 using namespace shell_test;
+using test::PortHolder;
+using test::RawViewer;
 
 namespace {
 

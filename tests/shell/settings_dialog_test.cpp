@@ -5,10 +5,12 @@
 #include "shell/globals.h"
 #include "shell/resources/resource.h"
 #include "shell/tray_icon.h"
-#include "raw_viewer.h"
+#include "common/raw_viewer.h"
 #include "shell_fixture.h"
 
 using namespace shell_test;
+using test::PortHolder;
+using test::RawViewer;
 using orvix::platform::PressButton;
 using orvix::platform::SetFieldText;
 using orvix::platform::TypeIntoField;

@@ -8,9 +8,11 @@
 #include "shell/resources/resource.h"
 #include "shell/win_main.h"
 #include "shell_fixture.h"
-#include "raw_viewer.h"
+#include "common/raw_viewer.h"
 
 using namespace shell_test;
+using test::PortHolder;
+using test::RawViewer;
 
 namespace {
 
