@@ -226,6 +226,9 @@ TEST_F(ClientMessageLoopTest, TurnRestartsTheSenderAndRescalesPointers) {
   EXPECT_EQ(m_server->m_sendThread.m_screenWidth, 320);
   EXPECT_EQ(m_server->m_sendThread.m_screenHeight, 240);
   EXPECT_EQ(m_server->m_sendThread.m_running, 1);
+  // The new send thread tells the viewer the turned size first; the viewer's
+  // next positions are in it.
+  EXPECT_EQ(m_viewer.Receive(6), (test::Bytes{4, 0, 0x01, 0x40, 0x00, 0xF0}));
 
   ASSERT_TRUE(m_viewer.Send(msg::PointerEvent(0, 80, 60)));
   EXPECT_EQ(Finish(), kAborted);

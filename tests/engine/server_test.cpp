@@ -116,6 +116,45 @@ TEST_F(ServerTest, ListenAgainAfterAServedViewer) {
   }
 }
 
+TEST_F(ServerTest, AcceptedViewersAreWatchedAndTheListenerKept) {
+  server.m_limits.sendMs = 2000;
+  server.m_limits.keepAliveIdleMs = 30000;
+  server.m_limits.keepAliveIntervalMs = 5000;
+  const int port = test::FreePort();
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    auto result = std::async(std::launch::async, [&] { return server.Listen(port); });
+    test::Viewer viewer;
+    ASSERT_TRUE(viewer.Connect(port));
+    ASSERT_EQ(result.get(), 0);
+    const SOCKET listener = server.m_listenSocket;
+    bool on = false;
+    DWORD idle = 0, interval = 0;
+    ASSERT_TRUE(orvix::platform::SocketKeepAlive(server.m_clientSocket, &on, &idle, &interval));
+    EXPECT_TRUE(on);
+    EXPECT_EQ(idle, 30000u);
+    EXPECT_EQ(interval, 5000u);
+    DWORD sendMs = 0;
+    int size = sizeof sendMs;
+    ASSERT_EQ(getsockopt(server.m_clientSocket, SOL_SOCKET, SO_SNDTIMEO, reinterpret_cast<char*>(&sendMs), &size),
+              0);
+    EXPECT_EQ(sendMs, 2000u);
+    server.CloseClientSocket();
+    EXPECT_TRUE(viewer.SeesClose());
+    EXPECT_EQ(server.m_listenSocket, listener);  // the next Listen takes it up again
+  }
+  // Another port gets a socket of its own.
+  const int other = test::FreePort();
+  auto result = std::async(std::launch::async, [&] { return server.Listen(other); });
+  test::Viewer viewer;
+  ASSERT_TRUE(viewer.Connect(other));
+  ASSERT_EQ(result.get(), 0);
+  EXPECT_EQ(orvix::platform::SocketLocalPort(server.m_listenSocket), other);
+  test::Viewer refused;
+  EXPECT_FALSE(refused.Connect(port, 100ms));
+  server.CloseSockets();
+}
+
 TEST_F(ServerTest, ConnectToViewerReportsAFailedConnect) {
   auto& ui = orvix::device::UiRecord::Instance();
   ui.Clear();

@@ -137,6 +137,63 @@ TEST_F(NetTest, SendToAViewerThatLeftFailsWithoutASignal) {
   EXPECT_EQ(closesocket(p.server), 0);
 }
 
+TEST_F(NetTest, SocketOptionsAreKeptAndUnknownOnesRefused) {
+  test::Pair p = test::ConnectPair();
+  DWORD value = 0;
+  int size = sizeof value;
+  ASSERT_EQ(getsockopt(p.server, SOL_SOCKET, SO_KEEPALIVE, reinterpret_cast<char*>(&value), &size), 0);
+  EXPECT_EQ(value, 0u);
+
+  const BOOL on = TRUE;
+  ASSERT_EQ(setsockopt(p.server, SOL_SOCKET, SO_KEEPALIVE, reinterpret_cast<const char*>(&on), sizeof on), 0);
+  tcp_keepalive timing = {1, 45000, 7000};
+  DWORD returned = 99;
+  ASSERT_EQ(WSAIoctl(p.server, SIO_KEEPALIVE_VALS, &timing, sizeof timing, nullptr, 0, &returned, nullptr,
+                     nullptr),
+            0);
+  EXPECT_EQ(returned, 0u);
+  bool enabled = false;
+  DWORD idle = 0, interval = 0;
+  ASSERT_TRUE(orvix::platform::SocketKeepAlive(p.server, &enabled, &idle, &interval));
+  EXPECT_TRUE(enabled);
+  EXPECT_EQ(idle, 45000u);
+  EXPECT_EQ(interval, 7000u);
+
+  const DWORD ms = 1500;
+  ASSERT_EQ(setsockopt(p.server, SOL_SOCKET, SO_SNDTIMEO, reinterpret_cast<const char*>(&ms), sizeof ms), 0);
+  ASSERT_EQ(getsockopt(p.server, SOL_SOCKET, SO_SNDTIMEO, reinterpret_cast<char*>(&value), &size), 0);
+  EXPECT_EQ(value, ms);
+
+  EXPECT_EQ(setsockopt(p.server, SOL_SOCKET, 0x0004, reinterpret_cast<const char*>(&on), sizeof on),
+            SOCKET_ERROR);
+  EXPECT_EQ(WSAGetLastError(), WSAENOPROTOOPT);
+  EXPECT_EQ(setsockopt(p.server, SOL_SOCKET, SO_KEEPALIVE, reinterpret_cast<const char*>(&on), 2),
+            SOCKET_ERROR);
+  EXPECT_EQ(WSAGetLastError(), WSAEFAULT);
+  EXPECT_EQ(WSAIoctl(p.server, 0x12345678, &timing, sizeof timing, nullptr, 0, &returned, nullptr, nullptr),
+            SOCKET_ERROR);
+  EXPECT_EQ(WSAGetLastError(), WSAEINVAL);
+  closesocket(p.client);
+  closesocket(p.server);
+}
+
+TEST_F(NetTest, ASendThatMakesNoProgressTimesOut) {
+  test::Pair p = test::ConnectPair();
+  const DWORD ms = 200;
+  ASSERT_EQ(setsockopt(p.server, SOL_SOCKET, SO_SNDTIMEO, reinterpret_cast<const char*>(&ms), sizeof ms), 0);
+  // The client reads nothing: once both buffers are full, a send waits for
+  // the time-out and fails.
+  std::vector<char> data(1 << 20);
+  int result = 0;
+  const auto end = std::chrono::steady_clock::now() + 60s;
+  while (result != SOCKET_ERROR && std::chrono::steady_clock::now() < end)
+    result = send(p.server, data.data(), int(data.size()), 0);
+  EXPECT_EQ(result, SOCKET_ERROR);
+  EXPECT_EQ(WSAGetLastError(), WSAETIMEDOUT);
+  closesocket(p.client);
+  closesocket(p.server);
+}
+
 TEST_F(NetTest, RecvTakesWhatArrivedAndZeroOnOrderlyClose) {
   test::Pair p = test::ConnectPair();
   ASSERT_EQ(send(p.client, "hello", 5, 0), 5);
