@@ -36,16 +36,17 @@ class LibraryLog {
   LibraryLog& operator=(const LibraryLog&) = delete;
 
  private:
+  // A line from a thread with no call of ours under way is dropped.
   static void Log(const char* format, ...) {
     va_list args;
     va_start(args, format);
-    t_current->Take(t_current->m_log, format, args);
+    if (t_current) t_current->Take(t_current->m_log, format, args);
     va_end(args);
   }
   static void Err(const char* format, ...) {
     va_list args;
     va_start(args, format);
-    t_current->Take(t_current->m_err, format, args);
+    if (t_current) t_current->Take(t_current->m_err, format, args);
     va_end(args);
   }
   void Take(rfbClientLogProc to, const char* format, va_list args) {
