@@ -6,11 +6,11 @@
 #include <memory>
 #include <string>
 
-#include "format_viewer_fixture.h"
 #include "platform/device/cursor.h"
 #include "platform/device/screen.h"
 #include "platform/platform.h"
 #include "server_fixture.h"
+#include "viewer_fixture.h"
 
 namespace {
 
@@ -50,7 +50,7 @@ class PixelFormatEndToEndTest : public testing::Test {
   }
 
   void Connect(const e2e::ViewerFormat& format) {
-    m_viewer = std::make_unique<e2e::FormatViewer>();
+    m_viewer = std::make_unique<e2e::VncViewer>();
     ASSERT_TRUE(m_viewer->Connect(m_server->Port(), format));
     ASSERT_EQ(m_viewer->Width(), 240);
   }
@@ -90,7 +90,7 @@ class PixelFormatEndToEndTest : public testing::Test {
   }
 
   std::unique_ptr<e2e::RunningServer> m_server;
-  std::unique_ptr<e2e::FormatViewer> m_viewer;
+  std::unique_ptr<e2e::VncViewer> m_viewer;
 };
 
 TEST_F(PixelFormatEndToEndTest, LibraryDefaultThirtyTwoBits) {
