@@ -130,6 +130,8 @@ TEST_F(ConnectionTest, TurnAndTurnBackWithinAMomentKeepsAViewerConnected) {
   TurnScreen();
   ASSERT_TRUE(viewer.PumpUntil([&] { return viewer.Width() == 240 && viewer.SawWholeScreen(); }));
   EXPECT_EQ(viewer.Height(), 320);
+  EXPECT_FALSE(viewer.Failed());
+  EXPECT_FALSE(viewer.SawRectOutside());
 }
 
 TEST_F(ConnectionTest, TurnDuringTheHandshakeIsToldBeforeTheFirstRectangle) {
