@@ -8,10 +8,26 @@
 
 namespace orvix::device {
 
+namespace {
+
+// Replies are read line by line: a line break inside a line (a reason that
+// quotes a word of the command, say) would end it early and make the rest
+// look like a line of its own, even a status line.
+std::string OneLine(std::string_view text) {
+  std::string line;
+  for (char c : text) {
+    if (c == '\n') line += "\\n";
+    else line += c;
+  }
+  return line + "\n";
+}
+
+}  // namespace
+
 std::string ControlReply::Wire() const {
   std::string wire;
-  for (const std::string& line : lines) wire += line + "\n";
-  wire += ok() ? std::string("ok\n") : "error: " + error + "\n";
+  for (const std::string& line : lines) wire += OneLine(line);
+  wire += ok() ? std::string("ok\n") : OneLine("error: " + error);
   return wire;
 }
 

@@ -23,6 +23,7 @@ struct ControlReply {
   static ControlReply Error(std::string reason) { return {{}, std::move(reason)}; }
   bool ok() const { return error.empty(); }
   // The reply as sent: each data line, then the status line, all ending in \n.
+  // A line break inside a line or the reason goes out as \n (backslash, n).
   std::string Wire() const;
 };
 

@@ -63,6 +63,20 @@ TEST(ControlProtocol, WordsAndQuoting) {
   EXPECT_FALSE(orvix::device::ParseNumber(""));
 }
 
+// A reason that repeats a word of the command must not break the reply's
+// framing: a word holding "\nok\n" would otherwise add a status line.
+TEST(ControlProtocol, AReplyIsOneReplyOnTheWire) {
+  struct Case {
+    std::string line;
+    std::string wire;
+  } cases[] = {
+      {"\"\\nok\\n\"", "error: unknown command '\\nok\\n'; try help\n"},
+      {"draw \"1\\nok\" 0 0 0 000000", "error: not a number: 1\\nok\n"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Control(c.line).Wire(), c.wire) << c.line;
+  EXPECT_EQ(ControlReply::Ok({"a\nb", "c"}).Wire(), "a\\nb\nc\nok\n");
+}
+
 TEST(DeviceControlCommands, BadCommandsAreRefusedAndChangeNothing) {
   auto& screen = orvix::device::Screen::Instance();
   ASSERT_TRUE(screen.Configure({240, 320, 32}));
