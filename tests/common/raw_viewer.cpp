@@ -76,17 +76,24 @@ bool RawViewer::ConnectWithin(int port, std::chrono::milliseconds bound) {
   return true;
 }
 
-bool RawViewer::ReadExactly(void* buffer, size_t size, Clock::time_point deadline) {
-  auto* bytes = static_cast<uint8_t*>(buffer);
-  while (size > 0) {
+long RawViewer::ReceiveSome(void* buffer, size_t size, Clock::time_point deadline) {
+  for (;;) {
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-    if (left.count() <= 0) return false;
+    if (left.count() <= 0) return kNothingCame;
     pollfd p{m_fd, POLLIN, 0};
     int ready = ::poll(&p, 1, int(left.count()));
     if (ready < 0 && errno == EINTR) continue;
-    if (ready <= 0) return false;
-    ssize_t n = ::recv(m_fd, bytes, size, 0);
+    if (ready <= 0) return kNothingCame;
+    ssize_t n = ::recv(m_fd, buffer, size, 0);
     if (n < 0 && errno == EINTR) continue;
+    return n;
+  }
+}
+
+bool RawViewer::ReadExactly(void* buffer, size_t size, Clock::time_point deadline) {
+  auto* bytes = static_cast<uint8_t*>(buffer);
+  while (size > 0) {
+    ssize_t n = ReceiveSome(bytes, size, deadline);
     if (n <= 0) return false;
     bytes += n;
     size -= size_t(n);
@@ -187,15 +194,9 @@ bool RawViewer::WaitClosed(std::chrono::milliseconds bound) {
   const auto deadline = Clock::now() + bound;
   std::vector<uint8_t> sink(65536);
   for (;;) {
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-    if (left.count() <= 0) return false;
-    pollfd p{m_fd, POLLIN, 0};
-    int ready = ::poll(&p, 1, int(left.count()));
-    if (ready < 0 && errno == EINTR) continue;
-    if (ready <= 0) return false;
-    ssize_t n = ::recv(m_fd, sink.data(), sink.size(), 0);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return true;
+    ssize_t n = ReceiveSome(sink.data(), sink.size(), deadline);
+    if (n == kNothingCame) return false;
+    if (n <= 0) return true;  // closed, or reset
   }
 }
 

@@ -95,6 +95,10 @@ class RawViewer {
   bool WaitClosed(std::chrono::milliseconds bound);
 
  private:
+  // One recv once something has arrived: its result (0 closed, -1 failed),
+  // or kNothingCame.
+  static constexpr long kNothingCame = -2;
+  long ReceiveSome(void* buffer, size_t size, Clock::time_point deadline);
   bool ReadExactly(void* buffer, size_t size, Clock::time_point deadline);
   bool WriteAll(const void* buffer, size_t size);
   int m_fd = -1;

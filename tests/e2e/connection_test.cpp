@@ -107,6 +107,14 @@ class ConnectionTest : public testing::Test {
     Paint();
   }
 
+  // A viewer on the large screen that asks for little room and then reads
+  // nothing.
+  void ConnectNonReader(RawViewer& viewer) {
+    viewer.SetReceiveBuffer(4096);
+    ASSERT_TRUE(viewer.ConnectWithin(Port(), 10s));
+    ASSERT_TRUE(viewer.Handshake());
+  }
+
   // Whether the send thread no longer takes its marks: it is blocked in a
   // send to a viewer that reads nothing.
   bool SenderStuck() {
@@ -173,9 +181,7 @@ TEST_F(ConnectionTest, AViewerThatFillsItsWindowAndHalfClosesLetsTheNextIn) {
   LargeScreen();
   Serve(limits);
   RawViewer stuck;
-  stuck.SetReceiveBuffer(4096);
-  ASSERT_TRUE(stuck.ConnectWithin(Port(), 10s));
-  ASSERT_TRUE(stuck.Handshake());
+  ConnectNonReader(stuck);
   ASSERT_TRUE(FloodUntil([&] { return SenderStuck(); }));
   stuck.CloseWrite();
   RawViewer next;
@@ -189,9 +195,7 @@ TEST_F(ConnectionTest, AViewerThatNeverReadsIsDroppedAtTheSendDeadline) {
   LargeScreen();
   Serve(limits);
   RawViewer stuck;
-  stuck.SetReceiveBuffer(4096);
-  ASSERT_TRUE(stuck.ConnectWithin(Port(), 10s));
-  ASSERT_TRUE(stuck.Handshake());
+  ConnectNonReader(stuck);
   RawViewer next;
   ASSERT_TRUE(next.Connect(Port()));  // waits in the queue meanwhile
   std::atomic<bool> served{false};
