@@ -9,6 +9,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
+#include <system_error>
 
 namespace orvix::device {
 
@@ -26,10 +27,16 @@ int Milliseconds(std::chrono::milliseconds time) {
 // ends after the listener was destroyed still finds it.
 struct ControlListener::State {
   State(int listening, Handler h, ControlLimits l)
-      : listener(listening), handler(std::move(h)), limits(l), stop(eventfd(0, EFD_CLOEXEC)) {}
+      : listener(listening), handler(std::move(h)), limits(l), stop(eventfd(0, EFD_CLOEXEC)) {
+    if (stop < 0) {
+      int error = errno;
+      close(listener);
+      throw std::system_error(error, std::generic_category(), "cannot start the device control");
+    }
+  }
   ~State() {
     close(listener);
-    if (stop >= 0) close(stop);
+    close(stop);
   }
 
   const int listener;

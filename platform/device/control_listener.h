@@ -22,7 +22,8 @@ class ControlListener {
  public:
   using Handler = std::function<ControlReply(const std::string& line)>;
 
-  // Takes the listening socket and starts accepting on it.
+  // Takes the listening socket and starts accepting on it; throws
+  // std::system_error (with the socket closed) when it cannot.
   ControlListener(int listeningSocket, Handler handler, ControlLimits limits = {});
   // Stops accepting, closes the connections served and waits until no
   // handler runs any more.

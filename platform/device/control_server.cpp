@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <system_error>
 
 namespace orvix::device {
 
@@ -142,11 +143,17 @@ bool DeviceControl::Listen(const std::string& path, std::string* error) {
     close(listener);
     return false;
   }
+  try {
+    m_connections = std::make_unique<ControlListener>(
+        listener, [this](const std::string& line) { return Execute(line); });
+  } catch (const std::system_error& e) {
+    unlink(path.c_str());
+    *error = e.what();
+    return false;
+  }
   m_path = path;
   static bool registered = (std::atexit(RemoveSocketAtExit), true);
   (void)registered;
-  m_connections = std::make_unique<ControlListener>(
-      listener, [this](const std::string& line) { return Execute(line); });
   return true;
 }
 
