@@ -6,8 +6,9 @@
 // command-line parser reads each argument on its own: an option argument
 // (from its first minus or slash) is exactly one option, and no argument
 // changes or swallows another. A double quote left in an argument was typed
-// literally (as on the device: -name:"My Device") and only groups: it is
-// removed and its text kept, also when it has no partner. Then a value that
+// literally (as on the device: -name:"My Device") and only groups: quotes
+// are removed and the text between them kept; a quote without a partner is
+// removed too. Then a value that
 // holds a blank is quoted after the colon (-name:"My Device"); an option
 // without a value ends at its first blank, and the rest of that argument is
 // left out; an argument with a blank and without a switch is quoted whole.
