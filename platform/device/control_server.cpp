@@ -8,13 +8,11 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <thread>
+#include <system_error>
 
 namespace orvix::device {
 
 namespace {
-
-constexpr size_t kMaxLine = 64 * 1024;
 
 std::string Reason(const std::string& what) { return what + ": " + std::strerror(errno); }
 
@@ -126,7 +124,7 @@ ControlReply DeviceControl::Execute(const std::string& line) {
 
 bool DeviceControl::Listen(const std::string& path, std::string* error) {
   std::lock_guard lock(m_mutex);
-  if (m_listener >= 0) {
+  if (m_connections) {
     *error = "the device control already listens on " + m_path;
     return false;
   }
@@ -145,53 +143,23 @@ bool DeviceControl::Listen(const std::string& path, std::string* error) {
     close(listener);
     return false;
   }
-  m_listener = listener;
+  try {
+    m_connections = std::make_unique<ControlListener>(
+        listener, [this](const std::string& line) { return Execute(line); });
+  } catch (const std::system_error& e) {
+    unlink(path.c_str());
+    *error = e.what();
+    return false;
+  }
   m_path = path;
   static bool registered = (std::atexit(RemoveSocketAtExit), true);
   (void)registered;
-  std::thread([this, listener] {
-    for (;;) {
-      int connection = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
-      if (connection < 0) {
-        if (errno == EINTR || errno == ECONNABORTED || errno == EMFILE || errno == ENFILE) {
-          continue;
-        }
-        return;
-      }
-      std::thread([this, connection] { Serve(connection); }).detach();
-    }
-  }).detach();
   return true;
 }
 
 std::string DeviceControl::Path() const {
   std::lock_guard lock(m_mutex);
   return m_path;
-}
-
-void DeviceControl::Serve(int connection) {
-  std::string buffer;
-  char chunk[4096];
-  for (;;) {
-    size_t newline;
-    while ((newline = buffer.find('\n')) != std::string::npos) {
-      std::string line = buffer.substr(0, newline);
-      buffer.erase(0, newline + 1);
-      if (!SendAll(connection, Execute(line).Wire())) {
-        close(connection);
-        return;
-      }
-    }
-    if (buffer.size() > kMaxLine) {
-      SendAll(connection, ControlReply::Error("command line too long").Wire());
-      break;
-    }
-    ssize_t n = recv(connection, chunk, sizeof chunk, 0);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    buffer.append(chunk, static_cast<size_t>(n));
-  }
-  close(connection);
 }
 
 std::string DeviceControl::DefaultSocketPath() {

@@ -2,16 +2,20 @@
 // and other programs work the running program's simulated device (see the
 // README). Commands are registered by name; each line read from a
 // connection runs one command and is answered with its reply. Commands run
-// one at a time, on the control's own threads. A bad command gets an error
-// reply and changes nothing. Thread-safe; never destroyed.
+// one at a time, on the control's own threads (control_listener.h, which
+// also sets how many connections are served and for how long). A bad
+// command gets an error reply and changes nothing. Thread-safe; never
+// destroyed.
 #pragma once
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
+#include "platform/device/control_listener.h"
 #include "platform/device/control_protocol.h"
 
 namespace orvix::device {
@@ -50,13 +54,12 @@ class DeviceControl {
     Handler handler;
   };
   ControlReply Help() const;
-  void Serve(int connection);
 
   mutable std::mutex m_mutex;      // the command table and the path
   std::mutex m_executing;          // one command at a time
   std::map<std::string, Command> m_commands;
   std::string m_path;
-  int m_listener = -1;
+  std::unique_ptr<ControlListener> m_connections;  // once listening
 };
 
 }  // namespace orvix::device

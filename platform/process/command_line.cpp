@@ -1,6 +1,7 @@
 #include "platform/process/command_line.h"
 
 #include <mutex>
+#include <string_view>
 #include <vector>
 
 #include "platform/text/unicode.h"
@@ -20,18 +21,28 @@ CommandLine& TheCommandLine() {
   return *line;
 }
 
-std::u16string Quoted(std::u16string_view arg) {
-  bool isOption = !arg.empty() && (arg[0] == u'-' || arg[0] == u'/');
-  size_t colon = arg.find(u':');
-  if (isOption && colon != std::u16string_view::npos && arg.substr(0, colon).find(u' ') ==
-                                                            std::u16string_view::npos) {
-    std::u16string quoted(arg.substr(0, colon + 1));
-    quoted += u'"';
-    quoted += arg.substr(colon + 1);
-    quoted += u'"';
-    return quoted;
-  }
-  return u"\"" + std::u16string(arg) + u"\"";
+bool IsSwitch(char16_t c) { return c == u'-' || c == u'/'; }
+
+// The text the parser reads as this argument alone, and nothing of its
+// neighbours. The shell has already grouped the argument, so its quotes only
+// group text too: they go, and their text stays. Quotes are then added where
+// the parser needs them: around a value that holds a blank.
+std::u16string OneOption(std::u16string arg) {
+  std::erase(arg, u'"');
+  if (arg.find(u' ') == std::u16string::npos) return arg;
+  size_t sw = 0;
+  while (sw < arg.size() && !IsSwitch(arg[sw])) ++sw;
+  // No switch: the parser skips it whole.
+  if (sw == arg.size()) return u"\"" + arg + u"\"";
+  // Blanks before the switch only part words that hold no switch.
+  size_t keyEnd = arg.find_first_of(u" :", sw + 1);
+  if (keyEnd == std::u16string::npos) return arg;
+  // A blank ends an option without a value; what follows it would be read as
+  // further options, so it is left out.
+  if (arg[keyEnd] == u' ') return arg.substr(0, keyEnd);
+  std::u16string_view value = std::u16string_view(arg).substr(keyEnd + 1);
+  if (value.find(u' ') == std::u16string_view::npos) return arg;
+  return arg.substr(0, keyEnd + 1) + u'"' + std::u16string(value) + u'"';
 }
 
 }  // namespace
@@ -40,9 +51,8 @@ std::u16string BuildCommandLine(int argc, const char* const* argv) {
   std::u16string text;
   for (int i = 1; i < argc; ++i) {
     if (!argv[i]) continue;
-    std::u16string arg = FromUtf8(argv[i]);
     if (!text.empty()) text += u' ';
-    text += arg.find(u' ') == std::u16string::npos ? arg : Quoted(arg);
+    text += OneOption(FromUtf8(argv[i]));
   }
   return text;
 }

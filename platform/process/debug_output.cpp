@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "platform/process/console_output.h"
 #include "platform/text/unicode.h"
 
 namespace orvix::platform {
@@ -25,7 +26,7 @@ void DefaultSink(const std::u16string& text) {
   if (!target || !*target) return;
   std::string bytes = ToUtf8(text);
   if (std::string_view(target) == "-") {
-    fwrite(bytes.data(), 1, bytes.size(), stderr);
+    WriteToConsole(stderr, bytes);
     return;
   }
   if (FILE* f = fopen(target, "a")) {

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <optional>
 
+#include "platform/process/console_output.h"
 #include "platform/process/last_error.h"
 #include "platform/registry/registry_control.h"
 #include "platform/registry/registry_disk.h"
@@ -56,7 +57,7 @@ const std::string& PathOf(Store& s) {
   return *s.path;
 }
 
-void Report(const std::string& text) { fprintf(stderr, "orvix: %s\n", text.c_str()); }
+void Report(const std::string& text) { WriteToConsole(stderr, "orvix: " + text + "\n"); }
 
 enum class Refresh { Ok, Unreadable, DamagedInPlace };
 

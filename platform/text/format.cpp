@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/process/console_output.h"
 #include "platform/text/unicode.h"
 #include "platform/text/wide.h"
 
@@ -254,7 +255,5 @@ int wprintf(LPCWSTR fmt, ...) {
   FormatWide(out, size_t(-1), fmt, ap);
   va_end(ap);
   std::string bytes = orvix::platform::ToUtf8(out);
-  size_t written = fwrite(bytes.data(), 1, bytes.size(), stdout);
-  fflush(stdout);
-  return written == bytes.size() ? int(out.size()) : -1;
+  return orvix::platform::WriteToConsole(stdout, bytes) ? int(out.size()) : -1;
 }

@@ -52,5 +52,6 @@ int wvsprintfW(LPWSTR buf, LPCWSTR fmt, va_list ap);
 int wvnsprintfW(LPWSTR buf, int cch, LPCWSTR fmt, va_list ap);
 int wnsprintfW(LPWSTR buf, int cch, LPCWSTR fmt, ...);
 
-// Formats with the device's format language and writes UTF-8 to stdout.
+// Formats with the device's format language and writes UTF-8 to stdout;
+// -1 when the text did not go out (dropped, see process/console_output.h).
 int wprintf(LPCWSTR fmt, ...);

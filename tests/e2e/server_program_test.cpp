@@ -1,22 +1,14 @@
 // The built program from outside, as a user runs it: started from a shell
 // with options on a registry of its own, watched by a real viewer library,
 // worked through the device control, ended with SIGTERM.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <poll.h>
 #include <rfb/rfbclient.h>
 #include <signal.h>
-#include <spawn.h>
 #include <stdlib.h>
-#include <sys/socket.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <iomanip>
 #include <sstream>
@@ -25,135 +17,18 @@
 #include <vector>
 
 #include "common/free_port.h"
-
-extern char** environ;
+#include "program_fixture.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
-
-// The build directory: the nearest one above this test that holds the program.
-fs::path BuildDir() {
-  fs::path dir = fs::read_symlink("/proc/self/exe").parent_path();
-  for (; !dir.empty() && dir != dir.root_path(); dir = dir.parent_path()) {
-    if (fs::exists(dir / "shell" / "orvix-server")) return dir;
-  }
-  return {};
-}
-
-// A private directory for the program's registry and device control socket.
-class Scratch {
- public:
-  Scratch() {
-    char pattern[] = "/tmp/orvix-e2e-XXXXXX";
-    m_dir = mkdtemp(pattern);
-    fs::permissions(m_dir, fs::perms::owner_all);
-  }
-  ~Scratch() { fs::remove_all(m_dir); }
-  fs::path Path(const char* name) const { return m_dir / name; }
-
- private:
-  fs::path m_dir;
-};
-
-struct ToolRun {
-  int status = -1;
-  std::string out;
-};
-
-// Runs a program to its end with extra environment; its standard output.
-ToolRun RunTool(const std::vector<std::string>& argv, const std::vector<std::string>& env) {
-  std::string command;
-  for (const auto& e : env) command += e + " ";
-  for (const auto& a : argv) command += "'" + a + "' ";
-  ToolRun run;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return run;
-  char buffer[4096];
-  size_t n;
-  while ((n = fread(buffer, 1, sizeof(buffer), pipe)) > 0) run.out.append(buffer, n);
-  int status = pclose(pipe);
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
-}
-
-// The program, started in the background with its standard output on a pipe.
-class Program {
- public:
-  Program(const fs::path& binary, const std::vector<std::string>& arguments,
-          const std::vector<std::string>& env) {
-    int out[2];
-    if (pipe2(out, O_CLOEXEC) != 0) return;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    std::vector<std::string> args{binary.string()};
-    args.insert(args.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    std::vector<std::string> environment = env;
-    for (char** e = environ; *e; ++e) environment.push_back(*e);
-    std::vector<char*> envp;
-    for (auto& e : environment) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    if (posix_spawn(&m_pid, binary.c_str(), &actions, nullptr, argv.data(), envp.data()) != 0)
-      m_pid = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
-    m_out = out[0];
-  }
-  ~Program() {
-    if (m_pid > 0 && !m_reaped) {
-      kill(m_pid, SIGKILL);
-      waitpid(m_pid, nullptr, 0);
-    }
-    if (m_out >= 0) close(m_out);
-  }
-  bool Started() const { return m_pid > 0; }
-
-  // Reads its output until it holds text; false when it did not come within the bound.
-  bool WaitForOutput(const std::string& text, std::chrono::milliseconds bound) {
-    const auto deadline = std::chrono::steady_clock::now() + bound;
-    while (m_output.find(text) == std::string::npos) {
-      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-          deadline - std::chrono::steady_clock::now());
-      if (left.count() <= 0) return false;
-      pollfd p{m_out, POLLIN, 0};
-      if (poll(&p, 1, int(left.count())) <= 0) continue;
-      char buffer[4096];
-      ssize_t n = read(m_out, buffer, sizeof(buffer));
-      if (n <= 0) return false;
-      m_output.append(buffer, size_t(n));
-    }
-    return true;
-  }
-  const std::string& Output() const { return m_output; }
-
-  // Sends the signal and waits for the end; the exit status, or -1 when it
-  // did not end normally within the bound.
-  int SignalAndWait(int signal, std::chrono::milliseconds bound) {
-    kill(m_pid, signal);
-    const auto deadline = std::chrono::steady_clock::now() + bound;
-    for (;;) {
-      int status = 0;
-      pid_t done = waitpid(m_pid, &status, WNOHANG);
-      if (done == m_pid) {
-        m_reaped = true;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-      }
-      if (std::chrono::steady_clock::now() > deadline) return -1;
-      std::this_thread::sleep_for(10ms);
-    }
-  }
-
- private:
-  pid_t m_pid = -1;
-  bool m_reaped = false;
-  int m_out = -1;
-  std::string m_output;
-};
+using e2e::BuildDir;
+using e2e::Program;
+using e2e::ReadFile;
+using e2e::RunTool;
+using e2e::Scratch;
+using e2e::ToolRun;
 
 // A libvncclient viewer that asks for the server's own pixel format and
 // keeps every rectangle it was sent. Used on the test's thread only.
@@ -241,14 +116,6 @@ class Viewer {
   rfbClient* m_client = nullptr;
   std::vector<Rect> m_rects;
 };
-
-// The saved values as the registry file shows them.
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 }  // namespace
 

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -7,12 +11,15 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <future>
 #include <thread>
 
+#include "platform/device/control_listener.h"
 #include "platform/device/control_server.h"
 #include "platform/device/screen.h"
 #include "platform/device/tray.h"
@@ -23,6 +30,8 @@
 
 namespace {
 
+using namespace std::chrono_literals;
+using orvix::device::ControlListener;
 using orvix::device::ControlReply;
 using orvix::device::DeviceControl;
 
@@ -290,6 +299,182 @@ TEST(DeviceControlSocket, ListensOnlyInAPrivateDirectory) {
   rmdir(made.c_str());
   rmdir(open.c_str());
   rmdir(base);
+}
+
+// A listening socket in a private directory of its own, for a listener.
+class PrivateSocket {
+ public:
+  PrivateSocket() {
+    char base[] = "/tmp/orvix-limits-XXXXXX";
+    if (mkdtemp(base)) m_dir = base;
+    m_path = m_dir + "/test.sock";
+    m_fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address = Address(m_path);
+    if (bind(m_fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        listen(m_fd, 8) != 0) {
+      ADD_FAILURE() << "cannot listen on " << m_path;
+    }
+  }
+  ~PrivateSocket() {
+    unlink(m_path.c_str());
+    rmdir(m_dir.c_str());
+  }
+  int Take() { return std::exchange(m_fd, -1); }
+  const std::string& Path() const { return m_path; }
+
+  static sockaddr_un Address(const std::string& path) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+    return address;
+  }
+
+ private:
+  std::string m_dir;
+  std::string m_path;
+  int m_fd = -1;
+};
+
+// One client connection, read with generous bounds.
+class Client {
+ public:
+  Client() : m_fd(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0)) {}
+  explicit Client(const std::string& path) : Client() { Connect(path); }
+  ~Client() { Close(); }
+  bool Connect(const std::string& path) {
+    sockaddr_un address = PrivateSocket::Address(path);
+    return connect(m_fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+  }
+  void Close() {
+    if (m_fd >= 0) close(m_fd);
+    m_fd = -1;
+  }
+  bool Send(const std::string& text) {
+    return send(m_fd, text.data(), text.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(text.size());
+  }
+  // Reads up to and with the reply's status line.
+  std::string ReadReply() {
+    return Read([](const std::string& got) {
+      size_t start = got.size() < 2 ? 0 : got.rfind('\n', got.size() - 2) + 1;
+      return !got.empty() && got.back() == '\n' &&
+             (got.compare(start, 3, "ok\n") == 0 || got.compare(start, 7, "error: ") == 0);
+    });
+  }
+  // Reads until the control closes the connection.
+  std::string ReadToEnd() { return Read([](const std::string&) { return false; }); }
+
+ private:
+  template <typename Done>
+  std::string Read(Done done) {
+    std::string got;
+    const auto deadline = std::chrono::steady_clock::now() + 30s;
+    while (!done(got) && std::chrono::steady_clock::now() < deadline) {
+      pollfd p{m_fd, POLLIN, 0};
+      if (poll(&p, 1, 100) <= 0) continue;
+      char chunk[256];
+      ssize_t n = read(m_fd, chunk, sizeof chunk);
+      // A close with input still unread shows as a reset after the data.
+      if (n == 0 || (n < 0 && errno == ECONNRESET)) return got;
+      if (n < 0) return got + "<read error>";
+      got.append(chunk, static_cast<size_t>(n));
+    }
+    return done(got) ? got : got + "<no end>";
+  }
+
+  int m_fd;
+};
+
+ControlReply Echo(const std::string& line) { return ControlReply::Ok({"echo " + line}); }
+
+template <typename Condition>
+bool WaitFor(Condition condition) {
+  const auto deadline = std::chrono::steady_clock::now() + 30s;
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(5ms);
+  }
+  return true;
+}
+
+TEST(DeviceControlLimits, ConnectionsPastTheCapGetAnErrorLineAndAreClosed) {
+  PrivateSocket socket;
+  ControlListener listener(socket.Take(), Echo, {2, std::chrono::hours(1)});
+  Client a(socket.Path()), b(socket.Path());
+  ASSERT_TRUE(a.Send("one\n") && b.Send("two\n"));
+  EXPECT_EQ(a.ReadReply(), "echo one\nok\n");
+  EXPECT_EQ(b.ReadReply(), "echo two\nok\n");
+
+  Client past(socket.Path());
+  past.Send("three\n");
+  EXPECT_EQ(past.ReadToEnd(),
+            "error: the device control serves at most 2 connections at once; try again later\n");
+  EXPECT_EQ(listener.Served(), 2);
+
+  // A connection that ends frees its place; the others are served on.
+  a.Close();
+  ASSERT_TRUE(WaitFor([&] { return listener.Served() == 1; }));
+  Client next(socket.Path());
+  ASSERT_TRUE(next.Send("four\n") && b.Send("five\n"));
+  EXPECT_EQ(next.ReadReply(), "echo four\nok\n");
+  EXPECT_EQ(b.ReadReply(), "echo five\nok\n");
+}
+
+TEST(DeviceControlLimits, AQuietConnectionIsClosedAfterTheIdleTime) {
+  PrivateSocket socket;
+  ControlListener listener(socket.Take(), Echo, {4, 200ms});
+  Client quiet(socket.Path());
+  EXPECT_EQ(quiet.ReadToEnd(), "error: closed: no command for too long\n");
+  EXPECT_TRUE(WaitFor([&] { return listener.Served() == 0; }));
+
+  // A half-sent command is no command.
+  Client partial(socket.Path());
+  ASSERT_TRUE(partial.Send("scre"));
+  EXPECT_EQ(partial.ReadToEnd(), "error: closed: no command for too long\n");
+}
+
+// While it lasts, no descriptor can be opened: the soft limit is lowered to
+// what is open now and the holes below it are filled.
+class DescriptorShortage {
+ public:
+  DescriptorShortage() {
+    getrlimit(RLIMIT_NOFILE, &m_limit);
+    int highest = 0;
+    if (DIR* fds = opendir("/proc/self/fd")) {
+      while (dirent* entry = readdir(fds)) highest = std::max(highest, std::atoi(entry->d_name));
+      closedir(fds);
+    }
+    rlimit lowered = m_limit;
+    lowered.rlim_cur = static_cast<rlim_t>(highest) + 1;
+    setrlimit(RLIMIT_NOFILE, &lowered);
+    for (int fd; (fd = open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;) m_fillers.push_back(fd);
+  }
+  ~DescriptorShortage() {
+    for (int fd : m_fillers) close(fd);
+    setrlimit(RLIMIT_NOFILE, &m_limit);
+  }
+
+ private:
+  rlimit m_limit{};
+  std::vector<int> m_fillers;
+};
+
+TEST(DeviceControlLimits, AcceptWaitsWhileTheProcessIsOutOfDescriptors) {
+  PrivateSocket socket;
+  ControlListener listener(socket.Take(), Echo);
+  Client client;  // its descriptor is made before they run out
+  {
+    DescriptorShortage shortage;
+    ASSERT_TRUE(client.Connect(socket.Path()));
+    ASSERT_TRUE(WaitFor([&] { return listener.DescriptorShortages() > 0; }));
+    // A pause of 100 ms allows some ten attempts a second; a loop that spins
+    // makes thousands however slow the machine.
+    const long before = listener.DescriptorShortages();
+    std::this_thread::sleep_for(1s);
+    EXPECT_LE(listener.DescriptorShortages() - before, 30);
+  }
+  // With a descriptor free again the waiting connection is served.
+  ASSERT_TRUE(client.Send("hello\n"));
+  EXPECT_EQ(client.ReadReply(), "echo hello\nok\n");
 }
 
 }  // namespace

@@ -1,0 +1,24 @@
+// How much the device control serves. Only the owner can reach its socket,
+// so the limits guard against the owner's own runaway scripts, not against
+// others: a bounded number of connections at once, none kept open for ever
+// by a client that has gone quiet, and an accept loop that waits instead of
+// spinning while the process is out of file descriptors.
+#pragma once
+
+#include <chrono>
+
+namespace orvix::device {
+
+// Connections served at once; one more gets an error line and is closed.
+inline constexpr int kMaxControlConnections = 16;
+// A connection that sends nothing for this long is closed (with an error line).
+inline constexpr std::chrono::milliseconds kControlIdleTime = std::chrono::minutes(10);
+// The accept loop's wait after EMFILE or ENFILE before it tries again.
+inline constexpr std::chrono::milliseconds kControlAcceptPause{100};
+
+struct ControlLimits {
+  int maxConnections = kMaxControlConnections;
+  std::chrono::milliseconds idleTime = kControlIdleTime;
+};
+
+}  // namespace orvix::device
