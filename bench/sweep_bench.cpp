@@ -31,6 +31,10 @@ void Sweep(SweepState* state) {
   for (int row = 0; row < state->rows; ++row) SweepTileRow(state, row, /*pause=*/false);
 }
 
+// The sweeps that are timed, out of line so that an instruction count
+// (callgrind --toggle-collect='*TimedSweep*') takes them alone.
+__attribute__((noinline)) void TimedSweep(SweepState* state) { Sweep(state); }
+
 orvix::device::ScreenGeometry GeometryOf(const benchmark::State& st) {
   return {int(st.range(0)), int(st.range(1)), int(st.range(2))};
 }
@@ -54,7 +58,7 @@ void UnchangedSweep(benchmark::State& st, bool pointer) {
   }
   Sweep(&state);  // the shadow image now holds the screen
   const long before = g_allocations.load();
-  for (auto _ : st) Sweep(&state);
+  for (auto _ : st) TimedSweep(&state);
   const long allocations = g_allocations.load() - before;
   const int64_t bytes = int64_t(state.shadowWidth) * state.shadowHeight * state.bytesPerPixel;
   st.SetBytesProcessed(st.iterations() * bytes);
