@@ -235,6 +235,30 @@ INSTANTIATE_TEST_SUITE_P(SendThreadSweep, PointerSweep,
                                          PointerCase{239, 320, 16, PointerCase::kCorner}),
                          PointerCaseName);
 
+// A cursor that inverts what lies beneath it is drawn once into what the
+// viewer has, whatever part of its box a band covers.
+TEST(SendThreadSweep, InvertingCursorSettlesAfterAChangeUnderIt) {
+  SweepRig rig({240, 320, 16}, /*desktop=*/true);
+  CursorImage image;
+  image.andMask.fill(0xFFFF);  // every pixel inverts the screen beneath
+  image.xorMask.fill(0xFFFF);
+  Cursor::Instance().SetImage(image);
+  Cursor::Instance().SetPosition(2 * kTw - 8, 100);  // across tiles (1, 1) and (2, 1)
+  rig.Start();
+  auto seesScreen = [&] {
+    const auto expected = ScreenAsSeen(16);
+    return rig.ReadUntil([&](const ServerMessage&) { return rig.picture() == expected; }).has_value();
+  };
+  ASSERT_TRUE(seesScreen());
+  Screen::Instance().FillRect(2 * kTw - 8, 104, 16, 2, 0xC04080);  // two rows of the box
+  ASSERT_TRUE(seesScreen());
+  for (int sweep = 1; sweep <= 2; ++sweep) {
+    auto quiet = rig.OneSweep();
+    ASSERT_TRUE(quiet);
+    EXPECT_TRUE(quiet->empty()) << "sweep " << sweep << " sent " << quiet->size() << " bands";
+  }
+}
+
 TEST(SendThreadSweep, TurnSendsScreenSizeAndEndsTheThread) {
   SweepRig rig({240, 320, 16});
   const size_t live = orvix::platform::LiveGdiObjects();
