@@ -3,10 +3,10 @@
 // with the shadow image and looks for a changed row, so it should cost a
 // small multiple of comparing the two images outright. The same sweep with
 // the pointer over the desktop (where the arrow differs from what lies
-// beneath it) should cost no more than with the pointer hidden: its tiles
-// compare equal like the others and send nothing. The pauses between tile
-// rows are left out; allocations during the sweeps are counted (there should
-// be none).
+// beneath it) should cost what it costs with the pointer hidden, bar drawing
+// the arrow into the capture of its tile: that tile compares equal like the
+// others and sends nothing. The pauses between tile rows are left out;
+// allocations during the sweeps are counted (there should be none).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
