@@ -18,8 +18,8 @@ using orvix::device::PixelSurface;
 constexpr uintptr_t kCursorBase = 0xC0500000;
 
 // Draws the image's pixels of `Bytes` bytes each, visiting only those that
-// it paints and that lie on the surface: the sender draws the cursor into a
-// capture at every sweep, and most of the box is transparent.
+// it paints and that lie on the surface: most of a cursor's box is
+// transparent, and a cursor may be drawn many times a second.
 template <int Bytes>
 void Paint(const PixelSurface& s, int x0, int y0, const CursorImage& image) {
   using namespace orvix::device;
