@@ -1,9 +1,12 @@
 // One sweep of the send thread over a screen that has not changed, beside a
 // memcmp of the same number of bytes: the sweep captures each tile, XORs it
 // with the shadow image and looks for a changed row, so it should cost a
-// small multiple of comparing the two images outright. The pauses between
-// tile rows are left out; allocations during the sweeps are counted (there
-// should be none).
+// small multiple of comparing the two images outright. The same sweep with
+// the pointer over the desktop (where the arrow differs from what lies
+// beneath it) should cost what it costs with the pointer hidden, bar drawing
+// the arrow into the capture of its tile: that tile compares equal like the
+// others and sends nothing. The pauses between tile rows are left out;
+// allocations during the sweeps are counted (there should be none).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -28,14 +31,24 @@ void Sweep(SweepState* state) {
   for (int row = 0; row < state->rows; ++row) SweepTileRow(state, row, /*pause=*/false);
 }
 
+// The sweeps that are timed, out of line so that an instruction count
+// (callgrind --toggle-collect='*TimedSweep*') takes them alone.
+__attribute__((noinline)) void TimedSweep(SweepState* state) { Sweep(state); }
+
 orvix::device::ScreenGeometry GeometryOf(const benchmark::State& st) {
   return {int(st.range(0)), int(st.range(1)), int(st.range(2))};
 }
 
-void BM_UnchangedSweep(benchmark::State& st) {
+void UnchangedSweep(benchmark::State& st, bool pointer) {
   auto geometry = GeometryOf(st);
   orvix::device::Screen::Instance().Configure(geometry);  // the device's desktop
-  orvix::device::Cursor::Instance().Hide();
+  auto& cursor = orvix::device::Cursor::Instance();
+  if (pointer) {
+    cursor.SetImage(orvix::device::CursorImage::Arrow());
+    cursor.SetPosition(geometry.width / 2, geometry.height / 2);  // where it starts
+  } else {
+    cursor.Hide();
+  }
   auto sender = std::make_unique<CSendThread>();
   sender->m_socket = 0;  // no viewer: what the first sweep sends goes nowhere
   SweepState state;
@@ -45,15 +58,18 @@ void BM_UnchangedSweep(benchmark::State& st) {
   }
   Sweep(&state);  // the shadow image now holds the screen
   const long before = g_allocations.load();
-  for (auto _ : st) Sweep(&state);
+  for (auto _ : st) TimedSweep(&state);
   const long allocations = g_allocations.load() - before;
   const int64_t bytes = int64_t(state.shadowWidth) * state.shadowHeight * state.bytesPerPixel;
   st.SetBytesProcessed(st.iterations() * bytes);
   st.counters["allocations"] = double(allocations);
   if (allocations != 0) st.SkipWithError("a sweep allocated memory");
   ReleaseSweep(&state);
-  orvix::device::Cursor::Instance().SetImage(orvix::device::CursorImage::Arrow());
+  cursor.SetImage(orvix::device::CursorImage::Arrow());
 }
+
+void BM_UnchangedSweep(benchmark::State& st) { UnchangedSweep(st, /*pointer=*/false); }
+void BM_UnchangedSweepWithPointer(benchmark::State& st) { UnchangedSweep(st, /*pointer=*/true); }
 
 void BM_Memcmp(benchmark::State& st) {
   auto g = GeometryOf(st);
@@ -92,4 +108,5 @@ __attribute__((noinline)) void* operator new(size_t size, std::align_val_t align
 void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
 
 BENCHMARK(BM_UnchangedSweep)->Args({240, 320, 16})->Args({800, 480, 32})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UnchangedSweepWithPointer)->Args({240, 320, 16})->Args({800, 480, 32})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Memcmp)->Args({240, 320, 16})->Args({800, 480, 32})->Unit(benchmark::kMicrosecond);

@@ -143,6 +143,16 @@ void DrawCursor(const SweepState& s) {
   DrawIconEx(s.shadowDc, s.lastCursor.x, s.lastCursor.y, s.cursor, 0, 0, 0, nullptr, DI_NORMAL);
 }
 
+// Draws the cursor into a capture of the tile at x0, y0 (width x height)
+// at its place, when its box reaches into the tile. The shadow image holds
+// the cursor, so a capture is compared as the viewer sees it; otherwise the
+// pointer's tile would never compare equal and go out at every sweep.
+void DrawCursorInCapture(const SweepState& s, int x0, int y0, int width, int height) {
+  const int x = s.lastCursor.x - x0, y = s.lastCursor.y - y0;
+  if (!s.cursor || x >= width || y >= height || x + kCursorBox <= 0 || y + kCursorBox <= 0) return;
+  DrawIconEx(s.tileDc, x, y, s.cursor, 0, 0, 0, nullptr, DI_NORMAL);
+}
+
 // A moved pointer marks its old and new boxes and is drawn at its new place.
 void FollowCursor(SweepState* s) {
   POINT at = s->lastCursor;
@@ -170,6 +180,7 @@ bool SweepTile(SweepState* s, HDC screen, int column, int row) {
   int y = y0, h = height;
   if (mark == 0) {
     BitBlt(s->tileDc, 0, 0, width, height, screen, x0, y0, SRCCOPY);
+    DrawCursorInCapture(*s, x0, y0, width, height);
     BitBlt(s->tileDc, 0, 0, width, height, s->shadowDc, x0, y0, SRCINVERT);
     h = TrimBottom(*s, width, h);
   }
@@ -181,8 +192,12 @@ bool SweepTile(SweepState* s, HDC screen, int column, int row) {
     y += same;
     h -= same;
   }
-  BitBlt(s->shadowDc, x0, y, width, h, screen, x0, y, SRCCOPY);
-  DrawCursor(*s);
+  // The band is refreshed through the tile image, with the cursor drawn in
+  // once. Drawn over the shadow image, it would go a second time over the
+  // rows beside the band, which a cursor that inverts the screen would undo.
+  BitBlt(s->tileDc, 0, y - y0, width, h, screen, x0, y, SRCCOPY);
+  DrawCursorInCapture(*s, x0, y0, width, height);
+  BitBlt(s->shadowDc, x0, y, width, h, s->tileDc, 0, y - y0, SRCCOPY);
   // Taken again after the mark was read: an update request that follows a
   // new format is then served in it.
   if (!s->pixels.Follow(s->sender)) return false;

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <future>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/rfb_server.h"
 #include "engine/send_thread.h"
@@ -16,7 +20,9 @@ namespace {
 using orvix::device::Cursor;
 using orvix::device::CursorImage;
 using orvix::device::Screen;
+using orvix::device::ScreenGeometry;
 using orvix::test::AsSent;
+using orvix::test::ScreenAsSeen;
 using orvix::test::ServerMessage;
 using orvix::test::SweepRig;
 
@@ -116,6 +122,141 @@ TEST(SendThreadSweep, CursorMoveSendsOldAndNewBoxesWithTheCursorAtItsNewPlace) {
   EXPECT_EQ(rig.picture()[200 * 240 + 150], 0u);
   EXPECT_EQ(rig.picture()[202 * 240 + 151], 0xFFFFFFu);
   EXPECT_EQ(rig.picture()[201 * 240 + 155], grey) << "clear beside the arrow";
+}
+
+// The pointer over the device's desktop, on screens of each depth served:
+// where it starts, with its box across four tiles, and in the screen's
+// corner, where the tiles and the box are cut at the edges.
+struct PointerCase {
+  int width, height, depth;
+  enum Where { kStart, kAcrossTiles, kCorner } where;
+};
+
+void PrintTo(const PointerCase& c, std::ostream* out) {
+  *out << c.width << " x " << c.height << " x " << c.depth << ", pointer at " << c.where;
+}
+
+std::string PointerCaseName(const testing::TestParamInfo<PointerCase>& info) {
+  static const char* const kWhere[] = {"Start", "AcrossTiles", "Corner"};
+  const PointerCase& c = info.param;
+  return std::to_string(c.width) + "x" + std::to_string(c.height) + "x" + std::to_string(c.depth) + "_" +
+         kWhere[c.where];
+}
+
+// Each test begins with a viewer that holds the whole screen, pointer drawn in.
+class PointerSweep : public testing::TestWithParam<PointerCase> {
+ protected:
+  void SetUp() override {
+    const PointerCase& c = GetParam();
+    m_rig = std::make_unique<SweepRig>(ScreenGeometry{c.width, c.height, c.depth}, /*desktop=*/true);
+    Cursor::Instance().SetImage(CursorImage::Arrow());
+    if (c.where == PointerCase::kStart) Cursor::Instance().SetPosition(c.width / 2, c.height / 2);
+    if (c.where == PointerCase::kAcrossTiles) Cursor::Instance().SetPosition(g_tileWidth - 8, g_tileHeight - 8);
+    if (c.where == PointerCase::kCorner) Cursor::Instance().SetPosition(c.width - 5, c.height - 5);
+    m_rig->Start();
+    ASSERT_TRUE(UntilViewerHasScreen()) << "the first sweeps never showed the screen";
+  }
+
+  // Reads until the viewer's picture is the screen with the cursor drawn in;
+  // returns what came, nothing if it never was.
+  std::optional<std::vector<ServerMessage>> UntilViewerHasScreen() {
+    const std::vector<uint32_t> expected = ScreenAsSeen(m_rig->bitsPerPixel());
+    return m_rig->ReadUntil([&](const ServerMessage&) { return m_rig->picture() == expected; });
+  }
+
+  // Two whole sweeps send nothing. They are told apart by marking a tile
+  // that the pointer's box does not meet, so that its tiles are all seen.
+  void ExpectQuietSweeps() {
+    const auto at = Cursor::Instance().Position();
+    const bool first = at.x >= g_tileWidth || at.y >= g_tileHeight;
+    const int column = first ? 0 : g_tileColumns - 1, row = first ? 0 : g_tileRows - 1;
+    for (int sweep = 1; sweep <= 2; ++sweep) {
+      auto quiet = m_rig->SweepAround(column, row);
+      ASSERT_TRUE(quiet);
+      for (const auto& m : *quiet)
+        ADD_FAILURE() << "sweep " << sweep << " sent " << m.width << " x " << m.height << " at " << m.x << ", "
+                      << m.y;
+    }
+  }
+
+  std::unique_ptr<SweepRig> m_rig;
+};
+
+TEST_P(PointerSweep, StillScreenAndPointerSendNothing) { ExpectQuietSweeps(); }
+
+TEST_P(PointerSweep, ChangeUnderThePointerArrivesWithTheCursorDrawnIn) {
+  // Three rows beneath the arrow and beside it.
+  const auto at = Cursor::Instance().Position();
+  const auto before = ScreenAsSeen(m_rig->bitsPerPixel());
+  Screen::Instance().FillRect(at.x + 2, at.y + 2, 24, 3, 0xC04080);
+  ASSERT_NE(ScreenAsSeen(m_rig->bitsPerPixel()), before);
+  auto seen = UntilViewerHasScreen();
+  ASSERT_TRUE(seen) << "the change never arrived as the viewer should see it";
+  for (const auto& m : *seen) {
+    EXPECT_GE(m.y, at.y + 2) << "only the changed rows go out";
+    EXPECT_LE(m.y + m.height, at.y + 5);
+  }
+  ExpectQuietSweeps();
+}
+
+// The whole tiles, cut to the screen, that a pointer's box at x, y meets.
+std::vector<std::array<int, 4>> TilesOfBox(int x, int y, int width, int height) {
+  const int tw = g_tileWidth, th = g_tileHeight;
+  std::vector<std::array<int, 4>> tiles;
+  for (int c = x / tw; c <= std::min(x + 15, width - 1) / tw; ++c)
+    for (int r = y / th; r <= std::min(y + 15, height - 1) / th; ++r)
+      tiles.push_back({c * tw, r * th, std::min(tw, width - c * tw), std::min(th, height - r * th)});
+  return tiles;
+}
+
+TEST_P(PointerSweep, MoveSendsTheOldBoxAndTheNewOneThenNothing) {
+  const PointerCase& c = GetParam();
+  const auto from = Cursor::Instance().Position();
+  Cursor::Instance().SetPosition(c.width / 4, c.height * 3 / 4);
+  const auto to = Cursor::Instance().Position();
+  auto tiles = TilesOfBox(from.x, from.y, c.width, c.height);
+  for (const auto& t : TilesOfBox(to.x, to.y, c.width, c.height)) tiles.push_back(t);
+  const std::vector<uint32_t> expected = ScreenAsSeen(m_rig->bitsPerPixel());
+  auto seen = m_rig->ReadUntil([&](const ServerMessage& m) {
+    std::erase_if(tiles, [&](const auto& t) { return m.Covers(t[0], t[1], t[2], t[3]); });
+    return tiles.empty() && m_rig->picture() == expected;
+  });
+  ASSERT_TRUE(seen) << tiles.size() << " tiles of the boxes never went out whole, or the picture is wrong";
+  ExpectQuietSweeps();
+}
+
+INSTANTIATE_TEST_SUITE_P(SendThreadSweep, PointerSweep,
+                         testing::Values(PointerCase{240, 320, 16, PointerCase::kStart},
+                                         PointerCase{240, 320, 8, PointerCase::kStart},
+                                         PointerCase{800, 480, 32, PointerCase::kStart},
+                                         PointerCase{240, 240, 16, PointerCase::kAcrossTiles},
+                                         PointerCase{320, 240, 32, PointerCase::kAcrossTiles},
+                                         PointerCase{241, 200, 8, PointerCase::kCorner},
+                                         PointerCase{239, 320, 16, PointerCase::kCorner}),
+                         PointerCaseName);
+
+// A cursor that inverts what lies beneath it is drawn once into what the
+// viewer has, whatever part of its box a band covers.
+TEST(SendThreadSweep, InvertingCursorSettlesAfterAChangeUnderIt) {
+  SweepRig rig({240, 320, 16}, /*desktop=*/true);
+  CursorImage image;
+  image.andMask.fill(0xFFFF);  // every pixel inverts the screen beneath
+  image.xorMask.fill(0xFFFF);
+  Cursor::Instance().SetImage(image);
+  Cursor::Instance().SetPosition(2 * kTw - 8, 100);  // across tiles (1, 1) and (2, 1)
+  rig.Start();
+  auto seesScreen = [&] {
+    const auto expected = ScreenAsSeen(16);
+    return rig.ReadUntil([&](const ServerMessage&) { return rig.picture() == expected; }).has_value();
+  };
+  ASSERT_TRUE(seesScreen());
+  Screen::Instance().FillRect(2 * kTw - 8, 104, 16, 2, 0xC04080);  // two rows of the box
+  ASSERT_TRUE(seesScreen());
+  for (int sweep = 1; sweep <= 2; ++sweep) {
+    auto quiet = rig.OneSweep();
+    ASSERT_TRUE(quiet);
+    EXPECT_TRUE(quiet->empty()) << "sweep " << sweep << " sent " << quiet->size() << " bands";
+  }
 }
 
 TEST(SendThreadSweep, TurnSendsScreenSizeAndEndsTheThread) {

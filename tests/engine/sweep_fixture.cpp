@@ -40,6 +40,29 @@ uint32_t AsSent(int bitsPerPixel, uint32_t rgb) {
   }
 }
 
+std::vector<uint32_t> ScreenAsSeen(int bitsPerPixel) {
+  const auto g = device::Screen::Instance().Geometry();
+  std::vector<uint32_t> seen;
+  for (uint32_t rgb : device::Screen::Instance().ReadPixels(0, 0, g.width, g.height))
+    seen.push_back(AsSent(bitsPerPixel, rgb));
+  auto& cursor = device::Cursor::Instance();
+  device::CursorImage image;
+  if (!cursor.Image(cursor.CurrentImage(), &image)) return seen;
+  const auto at = cursor.Position();
+  for (int row = 0; row < device::CursorImage::kSize; ++row)
+    for (int col = 0; col < device::CursorImage::kSize; ++col) {
+      const int x = at.x + col, y = at.y + row;
+      if (x >= g.width || y >= g.height) continue;
+      const bool andBit = (image.andMask[row] >> (15 - col)) & 1, xorBit = (image.xorMask[row] >> (15 - col)) & 1;
+      uint32_t& pixel = seen[size_t(y) * g.width + x];
+      if (!andBit)
+        pixel = xorBit ? 0xFFFFFF : 0;
+      else if (xorBit)
+        pixel = AsSent(bitsPerPixel, pixel ^ 0xFFFFFF);
+    }
+  return seen;
+}
+
 SweepRig::SweepRig(device::ScreenGeometry geometry, bool desktop) {
   auto& screen = device::Screen::Instance();
   screen.Configure(geometry);
@@ -133,6 +156,19 @@ std::optional<std::vector<ServerMessage>> SweepRig::OneSweep() {
   if (!ReadUntil(whole(0, 0))) return std::nullopt;
   m_sender->MarkDirty((columns - 1) * tw, (rows - 1) * th, (columns - 1) * tw, (rows - 1) * th);
   auto seen = ReadUntil(whole(columns - 1, rows - 1));
+  if (seen) seen->pop_back();
+  return seen;
+}
+
+std::optional<std::vector<ServerMessage>> SweepRig::SweepAround(int column, int row) {
+  const int tw = g_tileWidth, th = g_tileHeight;
+  const int x = column * tw, y = row * th;
+  const int w = std::min(tw, m_sender->m_screenWidth - x), h = std::min(th, m_sender->m_screenHeight - y);
+  auto whole = [=](const ServerMessage& m) { return m.type == 0 && m.Covers(x, y, w, h); };
+  m_sender->MarkDirty(x, y, x, y);
+  if (!ReadUntil(whole)) return std::nullopt;
+  m_sender->MarkDirty(x, y, x, y);
+  auto seen = ReadUntil(whole);
   if (seen) seen->pop_back();
   return seen;
 }

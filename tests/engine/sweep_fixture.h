@@ -32,6 +32,10 @@ struct ServerMessage {
 uint32_t DecodePixel(int bitsPerPixel, const uint8_t* p);
 // A screen colour as it arrives after the trip through that format.
 uint32_t AsSent(int bitsPerPixel, uint32_t rgb);
+// What a viewer of the whole screen should hold: the screen as it arrives
+// in that format, with the device's cursor image drawn at the pointer (its
+// top-left corner there, cut at the screen's edges) unless it is hidden.
+std::vector<uint32_t> ScreenAsSeen(int bitsPerPixel);
 
 class SweepRig {
  public:
@@ -69,6 +73,10 @@ class SweepRig {
   // for the last tile of the grid: what arrives between the two came from
   // one whole sweep at least. Returns it, the two sentinels left out.
   std::optional<std::vector<ServerMessage>> OneSweep();
+  // The same with one tile as both sentinels, for a test that needs to see
+  // the others: marks it and waits for it to go out whole, twice. What
+  // arrives between the two is every other tile of one sweep at least.
+  std::optional<std::vector<ServerMessage>> SweepAround(int column, int row);
   // Waits for the send thread to end by itself.
   bool WaitForThreadEnd(std::chrono::milliseconds limit = 10s);
   // Closes the server's end (once the thread has ended); what was sent can
