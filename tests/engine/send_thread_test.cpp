@@ -176,22 +176,26 @@ TEST_F(SendThreadTest, StartClearsTheMarksAndStopEndsTheThread) {
 }
 
 TEST_F(SendThreadTest, StopOnAnotherThreadWaitsForTheThreadThatStartMade) {
-  // Exit's Stop on the main thread meeting the server thread's Start: each
-  // Stop that returns has waited for every thread started before it.
+  // Exit's Stop on the main thread meeting the server thread's Start and
+  // Stop: whichever Stop returns, no thread that a Start made before it is
+  // still running.
   FreshStart();
-  SetScreen(64, 64);  // one tile row: a sweep is one row pause
+  SetScreen(64, 64);
   CSendThread sender;
   std::atomic<bool> done{false};
   std::thread stopper([&] {
     while (!done) sender.Stop();
   });
-  for (int round = 0; round < 40; ++round) {
+  int outlived = 0;
+  for (int round = 0; round < 200; ++round) {
     sender.Start();
     sender.Stop();
+    if (orvix::platform::RunningThreadCount(SendThreadProc) != 0) ++outlived;
   }
   done = true;
   stopper.join();
   sender.Stop();
+  EXPECT_EQ(outlived, 0);
   EXPECT_EQ(orvix::platform::RunningThreadCount(SendThreadProc), 0);
 }
 
