@@ -56,7 +56,9 @@ void UnchangedSweep(benchmark::State& st, bool pointer) {
     st.SkipWithError("set-up failed");
     return;
   }
-  Sweep(&state);  // the shadow image now holds the screen
+  // With no viewer each send fails, which ends that tile row's sweep; so a
+  // sweep per column brings every tile of the shadow image up to the screen.
+  for (int column = 0; column <= state.columns; ++column) Sweep(&state);
   const long before = g_allocations.load();
   for (auto _ : st) TimedSweep(&state);
   const long allocations = g_allocations.load() - before;

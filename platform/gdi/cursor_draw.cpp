@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <cstring>
 
 #include "platform/device/cursor.h"
 #include "platform/device/screen.h"
@@ -49,7 +50,74 @@ void Paint(const PixelSurface& s, int x0, int y0, const CursorImage& image) {
   }
 }
 
+// The image as two masks of whole pixels, for the layouts where black is 0
+// and white is every colour bit: each pixel becomes (pixel & and) ^ xor,
+// which paints, inverts and leaves alone in one pass without a branch per
+// pixel. Made again only when the image or the white changes.
+template <typename Pixel>
+struct PixelMasks {
+  CursorImage image;
+  Pixel white = 0;
+  bool made = false;
+  Pixel andBits[CursorImage::kSize][CursorImage::kSize];
+  Pixel xorBits[CursorImage::kSize][CursorImage::kSize];
+};
+
+template <typename Pixel>
+const PixelMasks<Pixel>& MasksFor(const CursorImage& image, Pixel white) {
+  thread_local PixelMasks<Pixel> masks;
+  if (masks.made && masks.white == white && masks.image.andMask == image.andMask &&
+      masks.image.xorMask == image.xorMask)
+    return masks;
+  for (int row = 0; row < CursorImage::kSize; ++row)
+    for (int col = 0; col < CursorImage::kSize; ++col) {
+      const unsigned bit = 0x8000u >> col;
+      masks.andBits[row][col] = (image.andMask[row] & bit) ? Pixel(~Pixel(0)) : Pixel(0);
+      masks.xorBits[row][col] = (image.xorMask[row] & bit) ? white : Pixel(0);
+    }
+  masks.image = image;
+  masks.white = white;
+  masks.made = true;
+  return masks;
+}
+
+template <typename Pixel>
+void PaintMasked(const PixelSurface& s, int x0, int y0, const CursorImage& image, Pixel white) {
+  const PixelMasks<Pixel>& masks = MasksFor(image, white);
+  auto inBox = [](long n) { return int(std::clamp<long>(n, 0, CursorImage::kSize)); };
+  const int firstRow = inBox(-long(y0)), endRow = inBox(long(s.height) - y0);
+  const int firstCol = inBox(-long(x0)), endCol = inBox(long(s.width) - x0);
+  if (firstCol >= endCol) return;
+  for (int row = firstRow; row < endRow; ++row) {
+    uint8_t* line0 = s.Row(y0 + row);
+    if (firstCol == 0 && endCol == CursorImage::kSize) {  // the whole row lies on the surface
+      uint8_t* at = line0 + long(x0) * long(sizeof(Pixel));
+      Pixel line[CursorImage::kSize];
+      std::memcpy(line, at, sizeof line);
+      for (int col = 0; col < CursorImage::kSize; ++col)
+        line[col] = Pixel((line[col] & masks.andBits[row][col]) ^ masks.xorBits[row][col]);
+      std::memcpy(at, line, sizeof line);
+      continue;
+    }
+    for (int col = firstCol; col < endCol; ++col) {
+      uint8_t* at = line0 + (long(x0) + col) * long(sizeof(Pixel));
+      Pixel p;
+      std::memcpy(&p, at, sizeof p);
+      p = Pixel((p & masks.andBits[row][col]) ^ masks.xorBits[row][col]);
+      std::memcpy(at, &p, sizeof p);
+    }
+  }
+}
+
+// The common layouts go through the masks; the others, pixel by pixel.
 void DrawCursor(const PixelSurface& s, int x0, int y0, const CursorImage& image) {
+  using orvix::device::PixelLayout;
+  switch (s.layout) {
+    case PixelLayout::Rgb555: return PaintMasked<uint16_t>(s, x0, y0, image, 0x7FFF);
+    case PixelLayout::Rgb565: return PaintMasked<uint16_t>(s, x0, y0, image, 0xFFFF);
+    case PixelLayout::Bgrx8888: return PaintMasked<uint32_t>(s, x0, y0, image, 0xFFFFFF);
+    default: break;
+  }
   switch (orvix::device::BytesPerPixel(s.layout)) {
     case 1: return Paint<1>(s, x0, y0, image);
     case 2: return Paint<2>(s, x0, y0, image);
