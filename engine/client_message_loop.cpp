@@ -46,12 +46,7 @@ int CRfbServer::WaitForViewer() {
   for (;;) {
     const DWORD waited = GetTickCount() - start;
     if (waited >= m_limits.messageWaitMs) return 0;
-    const DWORD slice = std::min(kRowPauseMs, m_limits.messageWaitMs - waited);
-    fd_set readable;
-    FD_ZERO(&readable);
-    FD_SET(m_clientSocket.load(), &readable);
-    timeval wait = {long(slice / 1000), long(slice % 1000) * 1000};
-    int ready = select(0, &readable, nullptr, nullptr, &wait);
+    int ready = m_reader.WaitForBytes(std::min(kRowPauseMs, m_limits.messageWaitMs - waited));
     if (ready != 0 || m_sendThread.m_orientationChanged) return ready;
   }
 }

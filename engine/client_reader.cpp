@@ -21,17 +21,19 @@ void CClientReader::SetDeadline(DWORD milliseconds) {
   m_deadline = GetTickCount() + milliseconds;
 }
 
-bool CClientReader::WaitReadable() {
-  if (!m_hasDeadline) return true;
-  // Tick arithmetic wraps; the difference stays right across the wrap.
-  const DWORD now = GetTickCount();
-  const int32_t left = int32_t(m_deadline - now);
+int CClientReader::WaitForBytes(DWORD milliseconds) const {
   fd_set readable;
   FD_ZERO(&readable);
   FD_SET(m_socket, &readable);
-  timeval wait = {0, 0};
-  if (left > 0) wait = {long(left / 1000), long(left % 1000) * 1000};
-  int ready = select(0, &readable, nullptr, nullptr, &wait);
+  timeval wait = {long(milliseconds / 1000), long(milliseconds % 1000) * 1000};
+  return select(0, &readable, nullptr, nullptr, &wait);
+}
+
+bool CClientReader::WaitReadable() {
+  if (!m_hasDeadline) return true;
+  // Tick arithmetic wraps; the difference stays right across the wrap.
+  const int32_t left = int32_t(m_deadline - GetTickCount());
+  int ready = WaitForBytes(left > 0 ? DWORD(left) : 0);
   if (ready == SOCKET_ERROR) {
     m_gone = true;
     return false;

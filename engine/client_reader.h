@@ -38,6 +38,11 @@ class CClientReader {
   void SetDeadline(DWORD milliseconds);
   bool TimedOut() const { return m_timedOut; }
 
+  // Waits up to `milliseconds` for the socket to become readable (an orderly
+  // close included), as select does: 1, 0 on time-out, SOCKET_ERROR when the
+  // socket is not open or is closed meanwhile. Sees nothing buffered.
+  int WaitForBytes(DWORD milliseconds) const;
+
   // Test seam: bytes served as if they had arrived, before the socket.
   void Feed(const void* data, int length);
 

@@ -16,7 +16,6 @@ class CHeldKeys {
   void Note(DWORD keysym, int down);
   // Releases every key still held, through the key mapper, and forgets them.
   void ReleaseAll();
-  int Count() const { return m_count; }
 
  private:
   DWORD m_keys[kMaxHeld] = {};

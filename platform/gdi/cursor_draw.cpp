@@ -109,20 +109,16 @@ void PaintMasked(const PixelSurface& s, int x0, int y0, const CursorImage& image
   }
 }
 
-// The common layouts go through the masks; the others, pixel by pixel.
+// The word layouts go through the masks; palette and 3-byte pixels, pixel
+// by pixel.
 void DrawCursor(const PixelSurface& s, int x0, int y0, const CursorImage& image) {
   using orvix::device::PixelLayout;
   switch (s.layout) {
     case PixelLayout::Rgb555: return PaintMasked<uint16_t>(s, x0, y0, image, 0x7FFF);
     case PixelLayout::Rgb565: return PaintMasked<uint16_t>(s, x0, y0, image, 0xFFFF);
     case PixelLayout::Bgrx8888: return PaintMasked<uint32_t>(s, x0, y0, image, 0xFFFFFF);
-    default: break;
-  }
-  switch (orvix::device::BytesPerPixel(s.layout)) {
-    case 1: return Paint<1>(s, x0, y0, image);
-    case 2: return Paint<2>(s, x0, y0, image);
-    case 3: return Paint<3>(s, x0, y0, image);
-    default: return Paint<4>(s, x0, y0, image);
+    case PixelLayout::Indexed8: return Paint<1>(s, x0, y0, image);
+    case PixelLayout::Bgr888: return Paint<3>(s, x0, y0, image);
   }
 }
 

@@ -8,11 +8,10 @@
 // changes or swallows another. A double quote left in an argument was typed
 // literally (as on the device: -name:"My Device") and only groups: quotes
 // are removed and the text between them kept; a quote without a partner is
-// removed too. Then a value that
-// holds a blank is quoted after the colon (-name:"My Device"); an option
-// without a value ends at its first blank, and the rest of that argument is
-// left out; an argument with a blank and without a switch is quoted whole.
-// Anything else goes as it is. UTF-8 arguments become UTF-16.
+// removed too. Then a value that holds a blank is quoted after the colon
+// (-name:"My Device"); an option without a value ends at its first blank,
+// and the rest of that argument is left out; an argument with a blank and
+// without a switch is quoted whole. Anything else goes as it is. UTF-8 arguments become UTF-16.
 #pragma once
 
 #include <string>
