@@ -14,6 +14,8 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <ctime>
+#include <optional>
 
 namespace orvix::platform::posix {
 namespace {
@@ -122,6 +124,9 @@ int Bind(int fd, uint32_t addrNet, uint16_t portNet) {
 }
 
 int Listen(int fd, int backlog) {
+  // Linux takes any backlog above net.core.somaxconn as that limit, so
+  // SOMAXCONN (the largest int) passes through unchanged; no arithmetic on
+  // the way may turn it negative or small.
   return ::listen(fd, backlog) < 0 ? Failure(errno) : 0;
 }
 
@@ -165,21 +170,55 @@ int Recv(int fd, void* buf, int len, const std::atomic<bool>& closed) {
   }
 }
 
-int SendAll(int fd, const void* buf, int len, const std::atomic<bool>& closed) {
+namespace {
+
+// The system reports room to send only once a third of the send buffer is
+// free, which a slow reader may take longer than the time-out to make. While
+// a send waits, it also looks for progress this many times per time-out, so
+// a reader that takes any bytes in time keeps the send going.
+constexpr int kProgressChecksPerTimeout = 8;
+
+timespec Duration(std::chrono::nanoseconds ns) {
+  return timespec{time_t(ns.count() / 1000000000), long(ns.count() % 1000000000)};
+}
+
+}  // namespace
+
+int SendAll(int fd, const void* buf, int len, const std::atomic<bool>& closed, uint32_t timeoutMs) {
+  using Clock = std::chrono::steady_clock;
   const char* p = static_cast<const char*>(buf);
   int left = len;
+  // Set when a send finds no room, cleared by progress: no clock is read
+  // while the system takes every byte at once.
+  std::optional<Clock::time_point> stalledSince;
   while (left > 0) {
+    // MSG_DONTWAIT: the wait for room is ours (below), so that its time-out
+    // counts from the last progress and not from each partial send.
     // MSG_NOSIGNAL: a viewer that has gone gives an error, never SIGPIPE.
-    ssize_t n = ::send(fd, p, size_t(left), MSG_NOSIGNAL);
-    if (n < 0) {
-      if (Resume(errno, closed)) continue;
-      // On a blocking socket this is the send time-out running out with
-      // nothing sent.
-      if (errno == EAGAIN || errno == EWOULDBLOCK) return -kTimedOut;
-      return Failure(errno);
+    ssize_t n = ::send(fd, p, size_t(left), MSG_DONTWAIT | MSG_NOSIGNAL);
+    if (n >= 0) {
+      p += n;
+      left -= int(n);
+      stalledSince.reset();
+      continue;
     }
-    p += n;
-    left -= int(n);
+    if (Resume(errno, closed)) continue;
+    if (errno != EAGAIN && errno != EWOULDBLOCK) return Failure(errno);
+
+    const auto now = Clock::now();
+    if (!stalledSince) stalledSince = now;
+    timespec wait{};
+    if (timeoutMs != 0) {
+      const auto timeout = std::chrono::milliseconds(timeoutMs);
+      const auto end = *stalledSince + timeout;
+      if (now >= end) return -kTimedOut;
+      wait = Duration(std::min<Clock::duration>(end - now, timeout / kProgressChecksPerTimeout));
+    }
+    // A close from another thread shuts the descriptor down, which ends
+    // this poll; the next send then fails.
+    pollfd room{fd, POLLOUT, 0};
+    if (::ppoll(&room, 1, timeoutMs != 0 ? &wait : nullptr, nullptr) < 0 && !Resume(errno, closed))
+      return Failure(errno);
   }
   return len;
 }
@@ -229,19 +268,6 @@ int KeepAlive(int fd, bool* on, uint32_t* idleMs, uint32_t* intervalMs) {
   *on = enabled != 0;
   *idleMs = uint32_t(idle) * 1000;
   *intervalMs = uint32_t(interval) * 1000;
-  return 0;
-}
-
-int SetSendTimeout(int fd, uint32_t ms) {
-  timeval t{time_t(ms / 1000), suseconds_t(ms % 1000 * 1000)};
-  return ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &t, sizeof t) < 0 ? Failure(errno) : 0;
-}
-
-int SendTimeout(int fd, uint32_t* ms) {
-  timeval t{};
-  socklen_t len = sizeof t;
-  if (::getsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &t, &len) < 0) return Failure(errno);
-  *ms = uint32_t(t.tv_sec * 1000 + t.tv_usec / 1000);
   return 0;
 }
 

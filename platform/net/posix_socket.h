@@ -17,11 +17,14 @@ namespace orvix::platform::posix {
 
 int OpenTcp();  // a new blocking IPv4 TCP descriptor
 int Bind(int fd, uint32_t addrNet, uint16_t portNet);  // allows re-binding a port in TIME_WAIT
-int Listen(int fd, int backlog);
+int Listen(int fd, int backlog);  // above the system's limit: its longest queue
 int Accept(int fd, uint32_t* addrNet, uint16_t* portNet, const std::atomic<bool>& closed);
 int Connect(int fd, uint32_t addrNet, uint16_t portNet, const std::atomic<bool>& closed);
 int Recv(int fd, void* buf, int len, const std::atomic<bool>& closed);
-int SendAll(int fd, const void* buf, int len, const std::atomic<bool>& closed);
+// Sends all len bytes on the blocking descriptor. Fails with WSAETIMEDOUT
+// once the system has taken no byte for timeoutMs (0: no limit), counted
+// from the last byte it took, however many partial sends the call makes.
+int SendAll(int fd, const void* buf, int len, const std::atomic<bool>& closed, uint32_t timeoutMs);
 int Shutdown(int fd, int how);  // how: 0 receive, 1 send, 2 both
 void ShutdownQuietly(int fd);   // wakes every thread blocked on fd
 void Close(int fd);
@@ -29,9 +32,6 @@ void Close(int fd);
 // traffic and the next ones every intervalMs (0: the system's default).
 int SetKeepAlive(int fd, bool on, uint32_t idleMs, uint32_t intervalMs);
 int KeepAlive(int fd, bool* on, uint32_t* idleMs, uint32_t* intervalMs);
-// How long one send may wait without progress; 0 waits for ever.
-int SetSendTimeout(int fd, uint32_t ms);
-int SendTimeout(int fd, uint32_t* ms);
 int LocalPort(int fd);  // host order, 0 when unknown
 
 struct PollItem {

@@ -1,10 +1,22 @@
 #include "platform/net/socket_table.h"
 
 #include "platform/net/posix_socket.h"
+#include "platform/threads/event_object.h"
 
 namespace orvix::platform {
 
 SocketEntry::~SocketEntry() { posix::Close(fd); }
+
+bool SocketEntry::SelectEvent(const std::shared_ptr<EventObject>& event) {
+  std::lock_guard lock(m_selectionMutex);
+  // Close sets the flag before it ends the selection, so no selection made
+  // here can outlive the socket's handle.
+  if (event && closed.load()) return false;
+  if (auto old = m_selected.lock()) old->Deselect(&fd);
+  if (event) event->Select(std::shared_ptr<const int>(shared_from_this(), &fd));
+  m_selected = event;
+  return true;
+}
 
 SocketTable& SocketTable::Instance() {
   static SocketTable* table = new SocketTable;
@@ -42,6 +54,9 @@ bool SocketTable::Close(uint32_t handle) {
   // On Linux close() alone leaves other threads blocked in accept, poll,
   // recv or send; shutting down first makes all of them return now.
   posix::ShutdownQuietly(entry->fd);
+  // A wait pending on the socket's event has woken on the shutdown; later
+  // ones no longer see the socket.
+  entry->EndSelection();
   return true;  // the descriptor closes when the last user lets go
 }
 

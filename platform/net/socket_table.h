@@ -2,8 +2,9 @@
 // twice, and 0 is never one, so a stale copy of a closed handle can only give
 // errors. Each open handle owns one descriptor; closing a handle removes it
 // from the table and shuts the descriptor down at once (which wakes every
-// thread blocked on it), while the descriptor itself is closed only when the
-// last call still using it has returned. Thread-safe; never destroyed.
+// thread blocked on it) and ends its event selection, while the descriptor
+// itself is closed only when the last call still using it has returned.
+// Thread-safe; never destroyed.
 #pragma once
 
 #include <atomic>
@@ -14,14 +15,28 @@
 
 namespace orvix::platform {
 
-struct SocketEntry {
+class EventObject;
+
+struct SocketEntry : std::enable_shared_from_this<SocketEntry> {
   explicit SocketEntry(int descriptor) : fd(descriptor) {}
   ~SocketEntry();
   SocketEntry(const SocketEntry&) = delete;
   SocketEntry& operator=(const SocketEntry&) = delete;
 
+  // Makes the event watch this socket, in place of the event it had (null:
+  // none). False once the socket has been closed.
+  bool SelectEvent(const std::shared_ptr<EventObject>& event);
+  void EndSelection() { SelectEvent(nullptr); }
+
   const int fd;
   std::atomic<bool> closed{false};
+  // SO_SNDTIMEO in milliseconds, 0 for none: read on every send, so kept
+  // here rather than asked of the system.
+  std::atomic<uint32_t> sendTimeoutMs{0};
+
+ private:
+  std::mutex m_selectionMutex;
+  std::weak_ptr<EventObject> m_selected;
 };
 
 class SocketTable {

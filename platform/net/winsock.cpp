@@ -9,6 +9,7 @@
 
 #include "platform/net/posix_socket.h"
 #include "platform/net/socket_table.h"
+#include "platform/net/socket_waits.h"
 #include "platform/process/last_error.h"
 
 using orvix::platform::SocketEntry;
@@ -170,6 +171,7 @@ int connect(SOCKET s, const struct sockaddr* name, int namelen) {
 
 int select(int, fd_set* readfds, fd_set* writefds, fd_set* exceptfds,
            const struct timeval* timeout) {
+  orvix::platform::CountSocketWait();
   std::vector<std::shared_ptr<SocketEntry>> held;
   std::vector<posix::PollItem> items;
   std::vector<SOCKET> handles;
@@ -229,7 +231,8 @@ int send(SOCKET s, const char* buf, int len, int) {
   auto entry = Open(s);
   if (!entry) return SOCKET_ERROR;
   if (len < 0 || (!buf && len > 0)) return Fail(WSAEFAULT);
-  int n = posix::SendAll(entry->fd, buf, len, entry->closed);
+  int n = posix::SendAll(entry->fd, buf, len, entry->closed,
+                         entry->sendTimeoutMs.load(std::memory_order_relaxed));
   if (entry->closed.load()) return Fail(WSAEINTR);
   return Result(n);
 }
@@ -250,7 +253,10 @@ int setsockopt(SOCKET s, int level, int optname, const char* optval, int optlen)
   DWORD value;
   std::memcpy(&value, optval, sizeof value);
   if (optname == SO_KEEPALIVE) return Result(posix::SetKeepAlive(entry->fd, value != 0, 0, 0));
-  return Result(posix::SetSendTimeout(entry->fd, value));
+  // The layer's send keeps the time; the system's own SO_SNDTIMEO stays
+  // unset, since its sends never block.
+  entry->sendTimeoutMs.store(value, std::memory_order_relaxed);
+  return 0;
 }
 
 int getsockopt(SOCKET s, int level, int optname, char* optval, int* optlen) {
@@ -266,9 +272,7 @@ int getsockopt(SOCKET s, int level, int optname, char* optval, int* optlen) {
     if (Result(posix::KeepAlive(entry->fd, &on, &idle, &interval)) < 0) return SOCKET_ERROR;
     value = on ? 1 : 0;
   } else {
-    uint32_t ms = 0;
-    if (Result(posix::SendTimeout(entry->fd, &ms)) < 0) return SOCKET_ERROR;
-    value = ms;
+    value = entry->sendTimeoutMs.load(std::memory_order_relaxed);
   }
   std::memcpy(optval, &value, sizeof value);
   *optlen = int(sizeof value);

@@ -7,7 +7,8 @@
 // - a SOCKET value is never handed out twice, and 0 is never a socket, so a
 //   stale copy of a closed handle only ever gives errors;
 // - send delivers the whole buffer or fails; it never raises a signal when
-//   the peer has gone;
+//   the peer has gone; with SO_SNDTIMEO set it fails once the connection has
+//   taken no byte for that time;
 // - select ignores its first argument and never changes *timeout;
 // - socket fails (WSANOTINITIALISED) until WSAStartup has succeeded.
 //
@@ -51,6 +52,10 @@ struct tcp_keepalive {
   uint32_t keepalivetime;      // idle time before the first probe
   uint32_t keepaliveinterval;  // between probes
 };
+
+// listen's backlog for as long a queue as the system allows; any backlog
+// above the system's limit gives that limit.
+#define SOMAXCONN 0x7fffffff
 
 #define SD_RECEIVE 0
 #define SD_SEND 1
@@ -174,18 +179,20 @@ int connect(SOCKET s, const struct sockaddr* name, int namelen);
 // one in writefds writable, or timeout ends (NULL: no limit). Leaves in each
 // set only the ready sockets and returns their count; 0 on time-out;
 // SOCKET_ERROR when a set names a socket that is not open or is closed
-// during the wait.
+// during the wait. Counts in SocketWaitCount (socket_events.h).
 int select(int nfds, fd_set* readfds, fd_set* writefds, fd_set* exceptfds,
            const struct timeval* timeout);
 // Returns between 1 and len bytes, as many as have arrived (never waits to
 // fill the buffer); 0 on an orderly close; SOCKET_ERROR on failure.
 int recv(SOCKET s, char* buf, int len, int flags);
-// Sends all len bytes and returns len, or SOCKET_ERROR.
+// Sends all len bytes and returns len, or SOCKET_ERROR. In the common case,
+// where the system takes the whole buffer at once, this is one system call.
 int send(SOCKET s, const char* buf, int len, int flags);
 int shutdown(SOCKET s, int how);
 // SO_KEEPALIVE and SO_SNDTIMEO only; others fail with WSAENOPROTOOPT. A send
-// that waits longer than SO_SNDTIMEO without sending anything fails with
-// WSAETIMEDOUT.
+// fails with WSAETIMEDOUT once no byte has gone out for SO_SNDTIMEO, counted
+// from the last byte that did (or from the call's start), however many
+// pieces the whole buffer takes; each byte taken starts the count again.
 int setsockopt(SOCKET s, int level, int optname, const char* optval, int optlen);
 int getsockopt(SOCKET s, int level, int optname, char* optval, int* optlen);
 // SIO_KEEPALIVE_VALS only (a tcp_keepalive in, nothing out), synchronous:

@@ -9,57 +9,45 @@
 #include <unordered_map>
 
 #include "platform/process/last_error.h"
+#include "platform/threads/handle_table.h"
 
 namespace {
+
+using orvix::platform::HandleTable;
 
 // One thread as its handles see it: a completion flag that any number of
 // waiters can watch. The running thread holds it too, so closing the handle
 // never pulls it from under the thread.
-struct ThreadObject {
-  std::mutex mutex;
-  std::condition_variable done;
-  bool finished = false;
-  DWORD exitCode = STILL_ACTIVE;
-};
-
-class HandleTable {
+class ThreadObject final : public orvix::platform::Waitable {
  public:
-  static HandleTable& Instance() {
-    static HandleTable* table = new HandleTable;
-    return *table;
+  void Finish(DWORD code) {
+    std::lock_guard lock(m_mutex);
+    m_exitCode = code;
+    m_finished = true;
+    m_done.notify_all();
   }
 
-  HANDLE Add(std::shared_ptr<ThreadObject> thread) {
+  DWORD ExitCode() {
     std::lock_guard lock(m_mutex);
-    // Values step by 4 from a base far above small integers, and are never
-    // reused.
-    uintptr_t value = m_next;
-    m_next += 4;
-    m_threads.emplace(value, std::move(thread));
-    return reinterpret_cast<HANDLE>(value);
+    return m_exitCode;
   }
 
-  std::shared_ptr<ThreadObject> Find(HANDLE handle) {
-    std::lock_guard lock(m_mutex);
-    auto it = m_threads.find(reinterpret_cast<uintptr_t>(handle));
-    return it == m_threads.end() ? nullptr : it->second;
-  }
-
-  bool Remove(HANDLE handle) {
-    std::lock_guard lock(m_mutex);
-    return m_threads.erase(reinterpret_cast<uintptr_t>(handle)) > 0;
-  }
-
-  int Count() {
-    std::lock_guard lock(m_mutex);
-    return int(m_threads.size());
+  DWORD Wait(DWORD milliseconds) override {
+    std::unique_lock lock(m_mutex);
+    auto finished = [&] { return m_finished; };
+    if (milliseconds == INFINITE) {
+      m_done.wait(lock, finished);
+      return WAIT_OBJECT_0;
+    }
+    return m_done.wait_for(lock, std::chrono::milliseconds(milliseconds), finished) ? WAIT_OBJECT_0
+                                                                                   : WAIT_TIMEOUT;
   }
 
  private:
-  HandleTable() = default;
   std::mutex m_mutex;
-  std::unordered_map<uintptr_t, std::shared_ptr<ThreadObject>> m_threads;
-  uintptr_t m_next = 0x10000;
+  std::condition_variable m_done;
+  bool m_finished = false;
+  DWORD m_exitCode = STILL_ACTIVE;
 };
 
 // Threads that have not returned from their routine yet, by routine.
@@ -105,10 +93,7 @@ HANDLE CreateThread(LPSECURITY_ATTRIBUTES, DWORD, LPTHREAD_START_ROUTINE start,
       t_threadId = id;
       DWORD code = start(parameter);
       RunningThreads::Instance().Add(start, -1);
-      std::lock_guard lock(object->mutex);
-      object->exitCode = code;
-      object->finished = true;
-      object->done.notify_all();
+      object->Finish(code);
     }).detach();
   } catch (const std::system_error&) {
     RunningThreads::Instance().Add(start, -1);
@@ -119,38 +104,14 @@ HANDLE CreateThread(LPSECURITY_ATTRIBUTES, DWORD, LPTHREAD_START_ROUTINE start,
   return HandleTable::Instance().Add(std::move(object));
 }
 
-DWORD WaitForSingleObject(HANDLE handle, DWORD milliseconds) {
-  auto object = HandleTable::Instance().Find(handle);
-  if (!object) {
-    SetLastError(ERROR_INVALID_HANDLE);
-    return WAIT_FAILED;
-  }
-  std::unique_lock lock(object->mutex);
-  auto finished = [&] { return object->finished; };
-  if (milliseconds == INFINITE) {
-    object->done.wait(lock, finished);
-    return WAIT_OBJECT_0;
-  }
-  return object->done.wait_for(lock, std::chrono::milliseconds(milliseconds), finished)
-             ? WAIT_OBJECT_0
-             : WAIT_TIMEOUT;
-}
-
 BOOL GetExitCodeThread(HANDLE thread, LPDWORD exitCode) {
-  auto object = HandleTable::Instance().Find(thread);
+  auto object = HandleTable::Instance().FindAs<ThreadObject>(thread);
   if (!object || !exitCode) {
     SetLastError(object ? ERROR_INVALID_PARAMETER : ERROR_INVALID_HANDLE);
     return FALSE;
   }
-  std::lock_guard lock(object->mutex);
-  *exitCode = object->exitCode;
+  *exitCode = object->ExitCode();
   return TRUE;
-}
-
-BOOL CloseHandle(HANDLE handle) {
-  if (HandleTable::Instance().Remove(handle)) return TRUE;
-  SetLastError(ERROR_INVALID_HANDLE);
-  return FALSE;
 }
 
 DWORD GetCurrentThreadId() {
@@ -160,7 +121,7 @@ DWORD GetCurrentThreadId() {
 
 namespace orvix::platform {
 
-int OpenThreadHandleCount() { return HandleTable::Instance().Count(); }
+int OpenThreadHandleCount() { return HandleTable::Instance().CountOf<ThreadObject>(); }
 
 int RunningThreadCount(LPTHREAD_START_ROUTINE start) { return RunningThreads::Instance().Count(start); }
 

@@ -75,9 +75,19 @@ std::pair<SOCKET, std::function<bool()>> SendCase(std::vector<SOCKET>& cleanup) 
           }};
 }
 
+std::pair<SOCKET, std::function<bool()>> SendWithTimeoutCase(std::vector<SOCKET>& cleanup) {
+  auto sendCase = SendCase(cleanup);
+  const DWORD ms = 600000;
+  setsockopt(sendCase.first, SOL_SOCKET, SO_SNDTIMEO, reinterpret_cast<const char*>(&ms), sizeof ms);
+  return sendCase;
+}
+
 TEST_F(NetTest, CloseWakesEveryBlockingCall) {
-  const BlockingCase cases[] = {
-      {"accept", AcceptCase}, {"recv", RecvCase}, {"select", SelectCase}, {"send", SendCase}};
+  const BlockingCase cases[] = {{"accept", AcceptCase},
+                                {"recv", RecvCase},
+                                {"select", SelectCase},
+                                {"send", SendCase},
+                                {"send with a time-out", SendWithTimeoutCase}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     std::vector<SOCKET> cleanup;
@@ -192,6 +202,120 @@ TEST_F(NetTest, ASendThatMakesNoProgressTimesOut) {
   EXPECT_EQ(WSAGetLastError(), WSAETIMEDOUT);
   closesocket(p.client);
   closesocket(p.server);
+}
+
+// A peer that takes `chunks` chunks of chunkBytes, one every 200 ms (-1:
+// until it has all), and then reads no more.
+struct SlowReader {
+  const char* name;
+  int chunkBytes;
+  int chunks;
+  int sendBytes;
+  bool sendSucceeds;
+};
+
+constexpr DWORD kSendTimeoutMs = 1000;
+
+class SendTimeout : public NetTest, public ::testing::WithParamInterface<SlowReader> {};
+
+// The time-out counts from the last byte the connection took, not from the
+// call or from each partial send: a reader that keeps taking bytes more often
+// than the time-out keeps a send going however long it takes as a whole, and
+// one that stops ends it.
+TEST_P(SendTimeout, CountsFromTheLastProgress) {
+  using Clock = std::chrono::steady_clock;
+  const SlowReader& reader = GetParam();
+  test::Pair p = test::ConnectPair();
+  ASSERT_EQ(setsockopt(p.server, SOL_SOCKET, SO_SNDTIMEO, reinterpret_cast<const char*>(&kSendTimeoutMs),
+                       sizeof kSendTimeoutMs),
+            0);
+  std::atomic<int64_t> taken{0};
+  std::atomic<bool> gaveUp{false};
+  std::thread peer([&] {
+    std::vector<char> buf(size_t(reader.chunkBytes));
+    for (int i = 0; reader.chunks < 0 || i < reader.chunks; ++i) {
+      std::this_thread::sleep_for(200ms);
+      if (gaveUp || taken == reader.sendBytes) return;
+      for (int got = 0; got < reader.chunkBytes && taken < reader.sendBytes;) {
+        int n = recv(p.client, buf.data() + got, reader.chunkBytes - got, 0);
+        if (n <= 0) return;
+        got += n;
+        taken += n;
+      }
+    }
+  });
+
+  std::vector<char> data(size_t(reader.sendBytes), 'x');
+  const auto start = Clock::now();
+  const int result = send(p.server, data.data(), int(data.size()), 0);
+  const int error = WSAGetLastError();
+  const auto took = Clock::now() - start;
+  const int64_t takenWhileSending = taken;
+  gaveUp = result == SOCKET_ERROR;
+  peer.join();
+  closesocket(p.server);
+  closesocket(p.client);
+
+  const auto timeout = std::chrono::milliseconds(kSendTimeoutMs);
+  if (reader.sendSucceeds) {
+    EXPECT_EQ(result, reader.sendBytes);
+    EXPECT_EQ(taken, reader.sendBytes);
+    // Several time-outs as a whole (the system buffers some 4 to 6 MiB).
+    EXPECT_GT(took, 2 * timeout);
+    return;
+  }
+  EXPECT_EQ(result, SOCKET_ERROR);
+  EXPECT_EQ(error, WSAETIMEDOUT);
+  EXPECT_EQ(takenWhileSending, int64_t(reader.chunks) * reader.chunkBytes)
+      << "gave up while the peer still read";
+  EXPECT_GE(took, timeout);
+  EXPECT_LT(took, reader.chunks * 200ms + 10s);
+}
+
+INSTANTIATE_TEST_SUITE_P(Peer, SendTimeout,
+                         ::testing::Values(SlowReader{"NeverReads", 0, 0, 64 << 20, false},
+                                           // Chunks too small for the system to report room to
+                                           // send after each, as a viewer on a slow link reads.
+                                           SlowReader{"ReadsSlowlyThenStops", 128 << 10, 15, 64 << 20, false},
+                                           SlowReader{"ReadsSteadilyToTheEnd", 512 << 10, -1, 16 << 20, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(NetTest, ListenWithSomaxconnQueuesEveryConnectionMadeAtOnce) {
+  SOCKET listener = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a;
+  std::memset(&a, 0, sizeof a);
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+  ASSERT_EQ(listen(listener, SOMAXCONN), 0);
+  a.sin_port = htons(u_short(orvix::platform::SocketLocalPort(listener)));
+
+  // All connect before any is accepted. On a short queue a connect hangs on
+  // its dropped handshake, so they run on a thread that closing them ends.
+  constexpr int kViewers = 30;
+  std::vector<SOCKET> viewers(kViewers);
+  for (SOCKET& v : viewers) v = socket(AF_INET, SOCK_STREAM, 0);
+  auto connected = std::async(std::launch::async, [&] {
+    int n = 0;
+    for (SOCKET v : viewers) n += connect(v, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+    return n;
+  });
+  if (connected.wait_for(30s) != std::future_status::ready)
+    for (SOCKET v : viewers) closesocket(v);
+  EXPECT_EQ(connected.get(), kViewers);
+
+  for (int i = 0; i < kViewers; ++i) {
+    fd_set read;
+    FD_ZERO(&read);
+    FD_SET(listener, &read);
+    timeval wait{10, 0};
+    ASSERT_EQ(select(0, &read, nullptr, nullptr, &wait), 1) << "accepted " << i;
+    SOCKET served = accept(listener, nullptr, nullptr);
+    EXPECT_NE(served, INVALID_SOCKET);
+    closesocket(served);
+  }
+  for (SOCKET v : viewers) closesocket(v);
+  closesocket(listener);
 }
 
 TEST_F(NetTest, RecvTakesWhatArrivedAndZeroOnOrderlyClose) {
