@@ -1,5 +1,7 @@
 #include "shell/server_thread.h"
 
+#include <string>
+
 #include "shell/globals.h"
 
 namespace {
@@ -11,16 +13,29 @@ constexpr DWORD kListenRetryMs = 100;
 constexpr DWORD kStopRepeatMs = 100;
 constexpr DWORD kPumpErrorPauseMs = 100;
 
+// A port that another program holds is said once, on standard error, while
+// the retries go on quietly; otherwise the program would look as if it served.
+void ReportPortInUse(int port) {
+  orvix::platform::WriteToConsole(
+      stderr, "orvix-server: port " + std::to_string(port & 0xFFFF) +
+                  " is in use by another program; trying again until it is free\n");
+}
+
 }  // namespace
 
 DWORD WINAPI ServerThread(LPVOID) {
   g_bStopServer = 0;
   g_server.m_name = g_strDeviceName;
 
+  // The port whose being taken was said last; -1 after a listen that served
+  // or failed otherwise, so that the next run of such failures is said again.
+  int reportedPort = -1;
   while (!g_bStopServer) {
     // The port is read anew for every listen, so a port changed in the dialog
     // takes effect at the next one.
-    while (!g_bStopServer && g_server.Listen(g_nPort) == 0) {
+    int port = g_nPort;
+    while (!g_bStopServer && g_server.Listen(port) == 0) {
+      reportedPort = -1;
       if (g_server.Handshake() == 0) {
         g_server.m_sendThread.Start();
         g_server.ProcessClientMessages(g_hWndServer);
@@ -29,8 +44,15 @@ DWORD WINAPI ServerThread(LPVOID) {
       // The listening socket stays open for the viewers queued behind this
       // one; Exit and Restart close it.
       g_server.CloseClientSocket();
+      port = g_nPort;
     }
     if (!g_bStopServer) {
+      if (WSAGetLastError() != WSAEADDRINUSE) {
+        reportedPort = -1;
+      } else if (port != reportedPort) {
+        ReportPortInUse(port);
+        reportedPort = port;
+      }
       Sleep(kListenRetryMs);
     }
   }

@@ -16,7 +16,8 @@ inline constexpr LPCWSTR kServerWindowTitle = u"RFB Server";
 // Server thread: clears the stop request, gives g_server the device name and
 // listens, handshakes and serves on g_nPort until the stop request is seen
 // after a connection or a failed listen. A failed listen is tried again after
-// 100 ms. Returns 0.
+// 100 ms; a port that another program holds is said once on standard error
+// for each run of such failures. Returns 0.
 DWORD WINAPI ServerThread(LPVOID);
 
 // Message-pump thread: a message loop filtered on the hidden window, for the

@@ -21,13 +21,28 @@ int Milliseconds(std::chrono::milliseconds time) {
   return time.count() > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<int>(time.count());
 }
 
+// Bounds every send on the connection; never 0, which would mean no bound.
+void SetSendTimeout(int connection, std::chrono::milliseconds time) {
+  long long ms = time.count() < 1 ? 1 : time.count();
+  timeval limit{};
+  limit.tv_sec = static_cast<time_t>(ms / 1000);
+  limit.tv_usec = static_cast<suseconds_t>(ms % 1000 * 1000);
+  setsockopt(connection, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
+}
+
+int AcceptConnection(int listener) { return accept4(listener, nullptr, nullptr, SOCK_CLOEXEC); }
+
 }  // namespace
 
 // Shared by the listener and every thread it started, so that a thread that
 // ends after the listener was destroyed still finds it.
 struct ControlListener::State {
-  State(int listening, Handler h, ControlLimits l)
-      : listener(listening), handler(std::move(h)), limits(l), stop(eventfd(0, EFD_CLOEXEC)) {
+  State(int listening, Handler h, ControlLimits l, Acceptor a)
+      : listener(listening),
+        handler(std::move(h)),
+        limits(l),
+        acceptor(a ? std::move(a) : Acceptor(AcceptConnection)),
+        stop(eventfd(0, EFD_CLOEXEC)) {
     if (stop < 0) {
       int error = errno;
       close(listener);
@@ -42,9 +57,11 @@ struct ControlListener::State {
   const int listener;
   const Handler handler;
   const ControlLimits limits;
+  const Acceptor acceptor;
   // Readable once the listener is being destroyed: ends every wait below.
   const int stop;
   std::atomic<long> shortages{0};
+  std::atomic<long> failures{0};
   std::mutex mutex;
   std::condition_variable allDone;
   int served = 0;  // guarded by mutex
@@ -68,8 +85,10 @@ struct ControlListener::State {
   }
 };
 
-ControlListener::ControlListener(int listeningSocket, Handler handler, ControlLimits limits)
-    : m_state(std::make_shared<State>(listeningSocket, std::move(handler), limits)) {
+ControlListener::ControlListener(int listeningSocket, Handler handler, ControlLimits limits,
+                                 Acceptor acceptor)
+    : m_state(std::make_shared<State>(listeningSocket, std::move(handler), limits,
+                                      std::move(acceptor))) {
   m_acceptThread = std::thread(Accept, m_state);
 }
 
@@ -89,20 +108,23 @@ int ControlListener::Served() const {
 
 long ControlListener::DescriptorShortages() const { return m_state->shortages; }
 
+long ControlListener::AcceptFailures() const { return m_state->failures; }
+
 void ControlListener::Accept(const std::shared_ptr<State>& state) {
   for (;;) {
-    if (!state->WaitForInput(state->listener, -1)) return;
-    int connection = accept4(state->listener, nullptr, nullptr, SOCK_CLOEXEC);
+    // A wait without end returns early at the stop, or when poll fails.
+    const bool ready = state->WaitForInput(state->listener, -1);
+    if (!ready && state->StopsWithin(std::chrono::milliseconds(0))) return;
+    int connection = ready ? state->acceptor(state->listener) : -1;
     if (connection < 0) {
-      if (errno == EMFILE || errno == ENFILE) {
-        // The connection waits in the backlog; trying again at once would
-        // only spin until a descriptor is free.
-        ++state->shortages;
-        if (state->StopsWithin(kControlAcceptPause)) return;
-        continue;
-      }
-      if (errno == EINTR || errno == ECONNABORTED || errno == EAGAIN) continue;
-      return;
+      const int error = ready ? errno : 0;
+      if (error == EINTR) continue;
+      // Whatever failed (descriptors, memory, a connection gone before it was
+      // taken), a pending connection waits in the backlog: pause, so that a
+      // lasting failure does not spin, and go on. Only the stop ends the loop.
+      ++(error == EMFILE || error == ENFILE ? state->shortages : state->failures);
+      if (state->StopsWithin(state->limits.acceptPause)) return;
+      continue;
     }
     bool admitted = false;
     {
@@ -129,10 +151,13 @@ void ControlListener::Accept(const std::shared_ptr<State>& state) {
 
 void ControlListener::Serve(const std::shared_ptr<State>& state, int connection) {
   // A client that stops reading its replies must not hold this thread either.
-  timeval sendLimit{};
-  sendLimit.tv_sec = static_cast<time_t>(state->limits.idleTime.count() / 1000);
-  sendLimit.tv_usec = static_cast<suseconds_t>(state->limits.idleTime.count() % 1000 * 1000);
-  setsockopt(connection, SOL_SOCKET, SO_SNDTIMEO, &sendLimit, sizeof sendLimit);
+  SetSendTimeout(connection, state->limits.idleTime);
+  // The line that closes a connection gets only a short wait: a peer that
+  // reads nothing would otherwise hold its connection for another idle time.
+  auto sendClosingLine = [&](const std::string& reason) {
+    SetSendTimeout(connection, state->limits.closingSendTime);
+    SendAll(connection, ControlReply::Error(reason).Wire());
+  };
   std::string buffer;
   char chunk[4096];
   for (;;) {
@@ -145,12 +170,12 @@ void ControlListener::Serve(const std::shared_ptr<State>& state, int connection)
     }
     if (!sent) break;
     if (buffer.size() > kMaxLine) {
-      SendAll(connection, ControlReply::Error("command line too long").Wire());
+      sendClosingLine("command line too long");
       break;
     }
     if (!state->WaitForInput(connection, Milliseconds(state->limits.idleTime))) {
       if (!state->StopsWithin(std::chrono::milliseconds(0))) {
-        SendAll(connection, ControlReply::Error("closed: no command for too long").Wire());
+        sendClosingLine("closed: no command for too long");
       }
       break;
     }

@@ -21,10 +21,14 @@ namespace orvix::device {
 class ControlListener {
  public:
   using Handler = std::function<ControlReply(const std::string& line)>;
+  // Accepts one connection from the listening socket: a descriptor, or -1
+  // with errno set. accept4 unless given; tests put failures in its way.
+  using Acceptor = std::function<int(int listeningSocket)>;
 
   // Takes the listening socket and starts accepting on it; throws
   // std::system_error (with the socket closed) when it cannot.
-  ControlListener(int listeningSocket, Handler handler, ControlLimits limits = {});
+  ControlListener(int listeningSocket, Handler handler, ControlLimits limits = {},
+                  Acceptor acceptor = {});
   // Stops accepting, closes the connections served and waits until no
   // handler runs any more.
   ~ControlListener();
@@ -35,6 +39,10 @@ class ControlListener {
   int Served() const;
   // Accepts that failed for want of a file descriptor (EMFILE, ENFILE).
   long DescriptorShortages() const;
+  // Accepts that failed otherwise (ENOBUFS, ENOMEM, EPROTO, ...). After
+  // either kind the loop pauses and goes on; only the listener's own end
+  // stops it.
+  long AcceptFailures() const;
 
  private:
   struct State;

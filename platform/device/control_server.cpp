@@ -10,34 +10,13 @@
 #include <cstring>
 #include <system_error>
 
+#include "platform/device/control_directory.h"
+
 namespace orvix::device {
 
 namespace {
 
 std::string Reason(const std::string& what) { return what + ": " + std::strerror(errno); }
-
-std::string DirectoryOf(const std::string& path) {
-  size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-bool PrepareDirectory(const std::string& dir, std::string* error) {
-  if (mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) {
-    *error = Reason("cannot make " + dir);
-    return false;
-  }
-  struct stat st {};
-  if (lstat(dir.c_str(), &st) != 0) {
-    *error = Reason("cannot look at " + dir);
-    return false;
-  }
-  if (!S_ISDIR(st.st_mode) || st.st_uid != getuid() || (st.st_mode & 077) != 0) {
-    *error = dir + " must be a directory of this user that only this user may open (mode 0700)";
-    return false;
-  }
-  return true;
-}
 
 bool FillAddress(const std::string& path, sockaddr_un* address, std::string* error) {
   *address = {};
@@ -130,7 +109,7 @@ bool DeviceControl::Listen(const std::string& path, std::string* error) {
   }
   sockaddr_un address;
   if (!FillAddress(path, &address, error)) return false;
-  if (!PrepareDirectory(DirectoryOf(path), error)) return false;
+  if (!PreparePrivateDirectory(DirectoryOf(path), error)) return false;
   if (!ClearStaleSocket(path, address, error)) return false;
   int listener = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (listener < 0) {

@@ -34,9 +34,10 @@ class DeviceControl {
   // Runs one command line.
   ControlReply Execute(const std::string& line);
 
-  // Listens on path, making its directory (mode 0700) when missing; refuses
-  // a directory that others may open or that belongs to someone else, and a
-  // socket another live program listens on. The socket is removed at exit.
+  // Listens on path, making its directory and any missing parents (mode
+  // 0700; control_directory.h); refuses a directory that others may open or
+  // that belongs to someone else, and a socket another live program listens
+  // on. The socket is removed at exit.
   // False with the reason in *error; a second call while listening fails.
   bool Listen(const std::string& path, std::string* error);
   std::string Path() const;

@@ -1,8 +1,12 @@
 #include "platform/device/screen.h"
 
+#include <charconv>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <new>
+#include <system_error>
 #include <utility>
 
 #include "platform/device/desktop.h"
@@ -41,11 +45,9 @@ Screen& Screen::Instance() {
 }
 
 Screen::Screen() {
-  const char* setting = std::getenv("ORVIX_SCREEN");
-  if (setting && *setting && !Parse(setting, &m_geometry)) {
-    std::fprintf(stderr, "ORVIX_SCREEN: '%s' is not WIDTHxHEIGHTxDEPTH; using 240x320x16\n", setting);
-    m_geometry = ScreenGeometry{};
-  }
+  std::string report;
+  m_geometry = FromSetting(std::getenv("ORVIX_SCREEN"), &report);
+  if (!report.empty()) std::fprintf(stderr, "%s\n", report.c_str());
   std::lock_guard lock(m_mutex);
   RebuildLocked();
 }
@@ -69,16 +71,45 @@ void Screen::RebuildLocked() {
 
 bool Screen::IsValid(const ScreenGeometry& g) {
   bool depthOk = g.depth == 4 || g.depth == 8 || g.depth == 16 || g.depth == 24 || g.depth == 32;
-  return depthOk && g.width >= 1 && g.width <= 4096 && g.height >= 1 && g.height <= 4096;
+  return depthOk && g.width >= 1 && g.width <= kMaxScreenSide && g.height >= 1 &&
+         g.height <= kMaxScreenSide;
 }
 
 bool Screen::Parse(const char* text, ScreenGeometry* out) {
+  const char* at = text;
+  const char* end = text + std::strlen(text);
   ScreenGeometry g;
-  char tail = 0;
-  if (std::sscanf(text, "%dx%dx%d%c", &g.width, &g.height, &g.depth, &tail) != 3) return false;
-  if (!IsValid(g)) return false;
+  int* fields[] = {&g.width, &g.height, &g.depth};
+  for (int i = 0; i < 3; ++i) {
+    if (i > 0 && (at == end || *at++ != 'x')) return false;
+    auto [next, error] = std::from_chars(at, end, *fields[i]);
+    if (next == at) return false;
+    if (error == std::errc::result_out_of_range) *fields[i] = *at == '-' ? INT_MIN : INT_MAX;
+    at = next;
+  }
+  if (at != end) return false;
   *out = g;
   return true;
+}
+
+ScreenGeometry Screen::FromSetting(const char* setting, std::string* report) {
+  report->clear();
+  ScreenGeometry g;
+  if (!setting || !*setting) return g;
+  const ScreenGeometry fallback;
+  const std::string used = "; using " + std::to_string(fallback.width) + "x" +
+                           std::to_string(fallback.height) + "x" + std::to_string(fallback.depth);
+  if (!Parse(setting, &g)) {
+    *report = "ORVIX_SCREEN: '" + std::string(setting) + "' is not WIDTHxHEIGHTxDEPTH" + used;
+    return fallback;
+  }
+  if (!IsValid(g)) {
+    *report = "ORVIX_SCREEN: '" + std::string(setting) +
+              "' is out of range: width and height run from 1 to " +
+              std::to_string(kMaxScreenSide) + ", and the depth is 4, 8, 16, 24 or 32" + used;
+    return fallback;
+  }
+  return g;
 }
 
 ScreenGeometry Screen::Geometry() const {

@@ -21,12 +21,17 @@
 #include <mutex>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "platform/device/pixel_memory.h"
 #include "platform/device/pixels.h"
 
 namespace orvix::device {
+
+// What the device's screen can be: each side 1 to kMaxScreenSide pixels, at
+// 4, 8, 16, 24 or 32 bits per pixel.
+inline constexpr int kMaxScreenSide = 4096;
 
 struct ScreenGeometry {
   int width = 240;
@@ -40,7 +45,7 @@ class Screen {
 
   ScreenGeometry Geometry() const;
   // Sets size and depth and repaints the desktop; false (nothing changed)
-  // for a size below 1 or above 4096, or a depth that the device does not have.
+  // for a geometry that IsValid refuses.
   bool Configure(const ScreenGeometry& geometry);
   // Turns the screen between portrait and landscape: width and height swap,
   // and the desktop is repainted at the new size.
@@ -73,9 +78,15 @@ class Screen {
     f(static_cast<const PixelSurface&>(m_surface));
   }
 
-  // Parses "WIDTHxHEIGHTxDEPTH"; false for anything else.
+  // Reads "WIDTHxHEIGHTxDEPTH" of decimal numbers, in range or not (a number
+  // too large for an int reads as INT_MAX); false for any other text.
   static bool Parse(const char* text, ScreenGeometry* out);
+  // A size and depth that the device has (kMaxScreenSide).
   static bool IsValid(const ScreenGeometry& geometry);
+  // The geometry that a setting ($ORVIX_SCREEN; null or empty when unset)
+  // chooses. For one that is not WIDTHxHEIGHTxDEPTH or is out of range, the
+  // default, with the line to report in *report (left empty otherwise).
+  static ScreenGeometry FromSetting(const char* setting, std::string* report);
 
  private:
   Screen();

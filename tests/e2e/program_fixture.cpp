@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iomanip>
 #include <sstream>
@@ -71,7 +72,7 @@ std::string SavedPortLine(int port) {
 std::string SavedNameLine(const std::string& name) { return "\"Server Name\"=\"" + name + "\""; }
 
 Program::Program(const fs::path& binary, const std::vector<std::string>& arguments,
-                 const std::vector<std::string>& env, Streams streams) {
+                 const std::vector<std::string>& env, Streams streams, const fs::path& errors) {
   int out[2];
   if (pipe2(out, O_CLOEXEC) != 0) return;
   posix_spawn_file_actions_t actions;
@@ -79,6 +80,10 @@ Program::Program(const fs::path& binary, const std::vector<std::string>& argumen
   posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
   if (streams == Streams::ClosedAtOnce) {
     posix_spawn_file_actions_adddup2(&actions, out[1], STDERR_FILENO);
+  } else if (!errors.empty()) {
+    m_errors = errors;
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errors.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
   }
   // The test process may ignore SIGPIPE, and an ignored signal stays ignored
   // across exec; the program must not be spared by that.
@@ -95,7 +100,15 @@ Program::Program(const fs::path& binary, const std::vector<std::string>& argumen
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
   std::vector<std::string> environment = env;
-  for (char** e = environ; *e; ++e) environment.push_back(*e);
+  auto overridden = [&](const char* entry) {
+    const char* equals = std::strchr(entry, '=');
+    const size_t name = equals ? size_t(equals - entry) + 1 : std::strlen(entry);
+    for (const auto& e : env)
+      if (e.compare(0, name, entry, name) == 0) return true;
+    return false;
+  };
+  for (char** e = environ; *e; ++e)
+    if (!overridden(*e)) environment.push_back(*e);
   std::vector<char*> envp;
   for (auto& e : environment) envp.push_back(e.data());
   envp.push_back(nullptr);
@@ -104,7 +117,7 @@ Program::Program(const fs::path& binary, const std::vector<std::string>& argumen
   posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
   close(out[1]);
-  if (streams == Streams::ClosedAtOnce) {
+  if (streams != Streams::Read) {
     close(out[0]);
   } else {
     m_out = out[0];
@@ -133,6 +146,19 @@ bool Program::WaitForOutput(const std::string& text, std::chrono::milliseconds b
     m_output.append(buffer, size_t(n));
   }
   return true;
+}
+
+bool Program::WaitForErrors(const std::string& text, std::chrono::milliseconds bound) const {
+  const auto deadline = std::chrono::steady_clock::now() + bound;
+  while (Errors().find(text) == std::string::npos) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(20ms);
+  }
+  return true;
+}
+
+std::string Program::Errors() const {
+  return m_errors.empty() ? std::string() : ReadFile(m_errors);
 }
 
 int Program::SignalAndWait(int signal, std::chrono::milliseconds bound) {

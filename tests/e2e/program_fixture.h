@@ -47,16 +47,20 @@ std::string ReadFile(const std::filesystem::path& path);
 std::string SavedPortLine(int port);
 std::string SavedNameLine(const std::string& name);
 
-// The program, started in the background. Its standard output goes to a
-// pipe that the test reads; with Streams::ClosedAtOnce its standard output
-// and standard error go to a pipe whose reader is closed at once. It starts
-// with SIGPIPE as a shell leaves it, whatever the test process does with it.
+// The program, started in the background with the test's environment and
+// env (which wins over it). Its standard output goes to a pipe that the test
+// reads; with Streams::ClosedAtOnce its standard output and standard error go
+// to a pipe whose reader is closed at once, with Streams::OutputClosedAtOnce
+// only its standard output. Standard error goes to the file errors, when
+// given and not closed, else to the test's. It starts with SIGPIPE as a
+// shell leaves it, whatever the test process does with it.
 class Program {
  public:
-  enum class Streams { Read, ClosedAtOnce };
+  enum class Streams { Read, ClosedAtOnce, OutputClosedAtOnce };
 
   Program(const std::filesystem::path& binary, const std::vector<std::string>& arguments,
-          const std::vector<std::string>& env, Streams streams = Streams::Read);
+          const std::vector<std::string>& env, Streams streams = Streams::Read,
+          const std::filesystem::path& errors = {});
   ~Program();  // kills it when it still runs
   Program(const Program&) = delete;
   Program& operator=(const Program&) = delete;
@@ -66,6 +70,10 @@ class Program {
   // Reads its output until it holds text; false when it did not come within the bound.
   bool WaitForOutput(const std::string& text, std::chrono::milliseconds bound);
   const std::string& Output() const { return m_output; }
+  // Waits until its standard error (the file errors) holds text; false when
+  // it did not within the bound.
+  bool WaitForErrors(const std::string& text, std::chrono::milliseconds bound) const;
+  std::string Errors() const;
 
   // Sends the signal and waits for the end; the exit status, or -1 when it
   // did not end normally within the bound.
@@ -77,6 +85,7 @@ class Program {
   pid_t m_pid = -1;
   bool m_reaped = false;
   int m_out = -1;
+  std::filesystem::path m_errors;
   std::string m_output;
   std::string m_ending = "running";
 };

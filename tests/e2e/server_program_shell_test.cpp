@@ -4,6 +4,9 @@
 #include <signal.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,6 +36,12 @@ struct ProgramRun {
 std::filesystem::path ServerBinary() {
   std::filesystem::path build = e2e::BuildDir();
   return build.empty() ? build : build / "shell" / "orvix-server";
+}
+
+// A shell script of the given body, executable.
+void WriteScript(const std::filesystem::path& path, const std::string& body) {
+  std::ofstream(path) << "#!/bin/sh\n" << body;
+  std::filesystem::permissions(path, std::filesystem::perms::owner_all);
 }
 
 // As `orvix-server -port:N -name:A -hidetray:true | head -n 1` runs it once
@@ -101,3 +110,40 @@ TEST(ServerProgramShell, QuotesInAnArgumentStayInIt) {
 }
 
 }  // namespace
+
+// As `tools/run-server -port:N | head -n 1` runs once head has gone. The
+// script runs from a tree of its own, where the installer and the build only
+// talk (on standard output, as the real ones do) and the build tree holds the
+// program built already: the script must send that talk to standard error,
+// live on, and start the program, which serves.
+TEST(ServerProgramShell, RunServerStartsTheProgramBehindAPipeThatClosedAtOnce) {
+  namespace fs = std::filesystem;
+  const auto binary = ServerBinary();
+  ASSERT_FALSE(binary.empty()) << "no orvix-server above the test";
+  const fs::path script = fs::path(__FILE__).parent_path().parent_path().parent_path() / "tools" /
+                          "run-server";
+  ASSERT_TRUE(fs::exists(script)) << script;
+  ProgramRun run;
+  const fs::path tree = run.scratch.Path("tree"), bin = run.scratch.Path("bin");
+  fs::create_directories(tree / "tools");
+  fs::create_directories(tree / "build" / "run" / "shell");
+  fs::create_directories(bin);
+  fs::copy_file(script, tree / "tools" / "run-server");
+  fs::create_symlink(binary, tree / "build" / "run" / "shell" / "orvix-server");
+  WriteScript(tree / "tools" / "install-deps", "echo installing: nothing\n");
+  WriteScript(bin / "cmake", "for i in $(seq 100); do echo \"[$i%] cmake $*\"; done\n");
+  const char* path = std::getenv("PATH");
+  std::vector<std::string> env{"PATH=" + bin.string() + ":" + (path ? path : "/usr/bin:/bin"),
+                               "ORVIX_REGISTRY=" + run.scratch.Path("registry.reg").string(),
+                               "ORVIX_DEVICE_SOCKET=" + run.scratch.Path("device.sock").string()};
+  run.program = std::make_unique<Program>(
+      tree / "tools" / "run-server", std::vector<std::string>{"-port:" + std::to_string(run.port)},
+      env, Program::Streams::OutputClosedAtOnce, run.scratch.Path("errors"));
+  ASSERT_TRUE(run.program->Started());
+
+  EXPECT_TRUE(e2e::ServesRfb(run.port, 30s)) << run.program->Errors();
+  const std::string errors = run.program->Errors();
+  EXPECT_NE(errors.find("installing: nothing\n"), std::string::npos) << errors;
+  EXPECT_NE(errors.find("[100%] cmake --build build/run"), std::string::npos) << errors;
+  EXPECT_EQ(run.program->SignalAndWait(SIGTERM, 10s), 0) << run.program->Ending();
+}

@@ -2,15 +2,19 @@
 // with options on a registry of its own, watched by a real viewer library,
 // worked through the device control, ended with SIGTERM.
 #include <gtest/gtest.h>
+#include <netinet/in.h>
 #include <rfb/rfbclient.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <functional>
 #include <iomanip>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -117,6 +121,26 @@ class Viewer {
   std::vector<Rect> m_rects;
 };
 
+// Another program's hold on a TCP port, on all interfaces as the server
+// listens.
+class PortHolder {
+ public:
+  explicit PortHolder(int port) : m_fd(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(uint16_t(port));
+    address.sin_addr.s_addr = htonl(INADDR_ANY);
+    m_held = bind(m_fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+             listen(m_fd, 1) == 0;
+  }
+  ~PortHolder() { close(m_fd); }
+  bool Held() const { return m_held; }
+
+ private:
+  int m_fd;
+  bool m_held = false;
+};
+
 }  // namespace
 
 TEST(ServerProgram, RunsAsAUserRunsIt) {
@@ -179,4 +203,64 @@ TEST(ServerProgram, RunsAsAUserRunsIt) {
 
   // SIGTERM ends it through Exit, with status 0, promptly.
   EXPECT_EQ(program.SignalAndWait(SIGTERM, 10s), 0);
+}
+
+// A second program on a port that the first one holds says so once on
+// standard error, and keeps trying: it says it again for another port that
+// is taken, and for the first port again after it has listened elsewhere;
+// and it serves once the port is free.
+TEST(ServerProgram, SaysOnceThatItsPortIsTakenAndKeepsTrying) {
+  const fs::path build = BuildDir();
+  ASSERT_FALSE(build.empty()) << "no orvix-server above the test";
+  const fs::path server = build / "shell" / "orvix-server";
+  Scratch first, second;
+  auto envOf = [](const Scratch& scratch) {
+    return std::vector<std::string>{
+        "ORVIX_REGISTRY=" + scratch.Path("registry.reg").string(),
+        "ORVIX_DEVICE_SOCKET=" + scratch.Path("device.sock").string(),
+    };
+  };
+  const int port = test::FreePort();
+  auto taken = [](int p) {
+    return "orvix-server: port " + std::to_string(p) +
+           " is in use by another program; trying again until it is free\n";
+  };
+  auto device = [&](std::vector<std::string> args) {
+    args.insert(args.begin(), (build / "shell" / "orvix-device").string());
+    return RunTool(args, envOf(second)).status;
+  };
+
+  const std::vector<std::string> onPort{"-port:" + std::to_string(port)};
+  auto holder = std::make_unique<Program>(server, onPort, envOf(first));
+  ASSERT_TRUE(e2e::ServesRfb(port, 30s));
+  Program waiting(server, onPort, envOf(second), Program::Streams::Read, second.Path("errors"));
+  ASSERT_TRUE(waiting.WaitForErrors(taken(port), 30s)) << waiting.Errors();
+  // Some twenty tries later, nothing more was said.
+  std::this_thread::sleep_for(2s);
+  EXPECT_EQ(waiting.Errors(), taken(port));
+
+  // A new port from the dialog, taken too, is tried at once and said anew.
+  const int other = test::FreePort();
+  auto otherHolder = std::make_unique<PortHolder>(other);
+  ASSERT_TRUE(otherHolder->Held());
+  ASSERT_EQ(device({"tap", "5000"}), 0);
+  ASSERT_EQ(device({"set", "1004", std::to_string(other)}), 0);
+  ASSERT_TRUE(waiting.WaitForErrors(taken(port) + taken(other), 30s)) << waiting.Errors();
+
+  // Freed, the new port is served. Set back to the first port, still taken,
+  // which is tried once the next viewer has gone: having listened since, the
+  // program says the first port again.
+  otherHolder.reset();
+  ASSERT_TRUE(e2e::ServesRfb(other, 30s)) << waiting.Errors();
+  ASSERT_EQ(device({"set", "1004", std::to_string(port)}), 0);
+  ASSERT_TRUE(e2e::ServesRfb(other, 30s));
+  ASSERT_TRUE(waiting.WaitForErrors(taken(port) + taken(other) + taken(port), 30s))
+      << waiting.Errors();
+
+  // Once the first program has gone, the port is served by the second.
+  EXPECT_EQ(holder->SignalAndWait(SIGTERM, 10s), 0) << holder->Ending();
+  holder.reset();
+  EXPECT_TRUE(e2e::ServesRfb(port, 30s));
+  EXPECT_EQ(waiting.SignalAndWait(SIGTERM, 10s), 0) << waiting.Ending();
+  EXPECT_EQ(waiting.Errors(), taken(port) + taken(other) + taken(port));
 }

@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -15,10 +16,12 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <future>
 #include <thread>
 
+#include "platform/device/control_directory.h"
 #include "platform/device/control_listener.h"
 #include "platform/device/control_server.h"
 #include "platform/device/screen.h"
@@ -31,6 +34,7 @@
 namespace {
 
 using namespace std::chrono_literals;
+using orvix::device::ControlLimits;
 using orvix::device::ControlListener;
 using orvix::device::ControlReply;
 using orvix::device::DeviceControl;
@@ -192,6 +196,8 @@ BOOL CALLBACK TrayDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPara
 }
 
 TEST(DeviceControlCommands, WindowsTrayAndDialog) {
+  // Portrait, whatever a test before it in the same process turned.
+  ASSERT_TRUE(orvix::device::Screen::Instance().Configure({240, 320, 16}));
   orvix::device::Tray::Instance().Clear();
   const DLGITEMTEMPLATEW items[] = {
       {BS_PUSHBUTTON, 0, 0, 0, 40, 12, IDCANCEL, u"BUTTON", u"Exit"},
@@ -362,6 +368,11 @@ class Client {
   }
   // Reads until the control closes the connection.
   std::string ReadToEnd() { return Read([](const std::string&) { return false; }); }
+  // Bytes that have come and are not read yet.
+  size_t Unread() const {
+    int n = 0;
+    return ioctl(m_fd, FIONREAD, &n) == 0 ? static_cast<size_t>(n) : 0;
+  }
 
  private:
   template <typename Done>
@@ -475,6 +486,110 @@ TEST(DeviceControlLimits, AcceptWaitsWhileTheProcessIsOutOfDescriptors) {
   // With a descriptor free again the waiting connection is served.
   ASSERT_TRUE(client.Send("hello\n"));
   EXPECT_EQ(client.ReadReply(), "echo hello\nok\n");
+}
+
+// Whatever else makes accept fail, only the listener's own end stops the
+// accept loop: it pauses after each failure, so that a lasting one does not
+// spin, and serves the connection that waited once accepting works again.
+TEST(DeviceControlLimits, AcceptPausesAfterAFailureAndGoesOn) {
+  constexpr auto kPause = 50ms;
+  for (int error : {ENOBUFS, ENOMEM, EPROTO, ECONNABORTED, EPERM}) {
+    SCOPED_TRACE(std::strerror(error));
+    std::atomic<bool> failing{true};
+    std::atomic<long> attempts{0};
+    PrivateSocket socket;
+    ControlLimits limits;
+    limits.acceptPause = kPause;
+    ControlListener listener(socket.Take(), Echo, limits, [&](int fd) {
+      ++attempts;
+      if (failing) {
+        errno = error;
+        return -1;
+      }
+      return accept4(fd, nullptr, nullptr, SOCK_CLOEXEC);
+    });
+    Client client(socket.Path());
+    ASSERT_TRUE(WaitFor([&] { return listener.AcceptFailures() > 0; }));
+    // Attempts at least a pause apart: at most one more than the pauses that
+    // fit into the time watched, however slow the machine.
+    const auto start = std::chrono::steady_clock::now();
+    const long before = attempts;
+    std::this_thread::sleep_for(200ms);
+    const long made = attempts - before;
+    EXPECT_LE(made, (std::chrono::steady_clock::now() - start) / kPause + 2);
+    failing = false;
+    ASSERT_TRUE(client.Send("hello\n"));
+    EXPECT_EQ(client.ReadReply(), "echo hello\nok\n");
+    EXPECT_EQ(listener.DescriptorShortages(), 0);
+  }
+}
+
+// A client that reads nothing cannot keep its connection past the idle
+// time: the line that closes it gets only a short wait for room. Its reply
+// fills the control's send buffer, so that the closing line finds none.
+TEST(DeviceControlLimits, AClientThatReadsNothingIsClosedAtTheIdleTime) {
+  constexpr auto kIdle = 4s;
+  int probe = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  int sendBuffer = 0;
+  socklen_t size = sizeof sendBuffer;
+  ASSERT_EQ(getsockopt(probe, SOL_SOCKET, SO_SNDBUF, &sendBuffer, &size), 0);
+  close(probe);
+  // As large as the buffer: it goes out whole, and leaves the buffer full.
+  const std::string filler(static_cast<size_t>(sendBuffer), 'x');
+  PrivateSocket socket;
+  ControlListener listener(
+      socket.Take(), [&](const std::string&) { return ControlReply::Ok({filler}); },
+      {4, kIdle, 100ms});
+  Client client(socket.Path());
+  ASSERT_TRUE(client.Send("fill\n"));
+  ASSERT_TRUE(WaitFor([&] { return client.Unread() >= filler.size() + 4; })) << client.Unread();
+  const auto quiet = std::chrono::steady_clock::now();
+  ASSERT_TRUE(WaitFor([&] { return listener.Served() == 0; }));
+  // The idle time and the short wait; a closing line sent with the idle
+  // time as its limit would take another 4 s.
+  EXPECT_LT(std::chrono::steady_clock::now() - quiet, kIdle + kIdle / 2);
+  EXPECT_EQ(client.ReadToEnd(), filler + "\nok\n") << "the closing line found room after all";
+}
+
+// The socket's directory is made with any parents it lacks, and refused
+// unless it is this user's and private.
+TEST(DeviceControlSocket, ItsDirectoryIsMadeWithItsParentsAndMustBePrivate) {
+  std::string pattern = (std::filesystem::temp_directory_path() / "orvix-directory-XXXXXX").string();
+  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  const std::string root = pattern;
+  ASSERT_EQ(mkdir((root + "/private").c_str(), 0700), 0);
+  ASSERT_EQ(mkdir((root + "/open").c_str(), 0755), 0);
+  std::ofstream(root + "/file") << "not a directory";
+  struct Case {
+    std::string dir;
+    std::string error;  // a part of the reason; empty: accepted
+  } cases[] = {
+      {"made", ""},
+      {"missing/parents/made", ""},
+      {"private", ""},
+      {"missing//slashes/made", ""},
+      {"open", "(mode 0700)"},
+      {"file", "must be a directory"},
+      {"file/below", "cannot make"},
+  };
+  for (const Case& c : cases) {
+    const std::string dir = root + "/" + c.dir;
+    std::string error;
+    bool ok = orvix::device::PreparePrivateDirectory(dir, &error);
+    EXPECT_EQ(ok, c.error.empty()) << c.dir << ": " << error;
+    if (!ok) {
+      EXPECT_NE(error.find(c.error), std::string::npos) << c.dir << ": " << error;
+      continue;
+    }
+    struct stat st {};
+    ASSERT_EQ(stat(dir.c_str(), &st), 0) << c.dir;
+    EXPECT_TRUE(S_ISDIR(st.st_mode)) << c.dir;
+    EXPECT_EQ(st.st_mode & 0777, 0700u) << c.dir;
+  }
+  EXPECT_EQ(orvix::device::DirectoryOf("device.sock"), ".");
+  EXPECT_EQ(orvix::device::DirectoryOf("/device.sock"), "/");
+  EXPECT_EQ(orvix::device::DirectoryOf("/a/b/device.sock"), "/a/b");
+  std::filesystem::remove_all(root);
 }
 
 }  // namespace

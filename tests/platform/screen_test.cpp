@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -103,6 +104,51 @@ TEST(Screen, RejectsSizesAndDepthsTheDeviceHasNot) {
     EXPECT_FALSE(screen.Configure(bad));
   EXPECT_EQ(screen.Geometry().width, 240);
   EXPECT_EQ(screen.Geometry().depth, 16);
+}
+
+// $ORVIX_SCREEN: a geometry the device has is used; any other setting is
+// reported (naming what the device has, when it is only out of range) and
+// the default is used.
+TEST(Screen, TheSettingChoosesTheGeometryOrIsReported) {
+  struct Case {
+    const char* setting;
+    ScreenGeometry used;
+    const char* report;  // a part of the line reported; empty: nothing
+  } cases[] = {
+      {nullptr, {240, 320, 16}, ""},
+      {"", {240, 320, 16}, ""},
+      {"320x240x32", {320, 240, 32}, ""},
+      {"4096x1x4", {4096, 1, 4}, ""},
+      {"240x320x15", {240, 320, 16}, "out of range"},
+      {"5000x5000x16", {240, 320, 16}, "out of range"},
+      {"0x320x16", {240, 320, 16}, "out of range"},
+      {"-240x320x16", {240, 320, 16}, "out of range"},
+      {"240x320x99999999999", {240, 320, 16}, "out of range"},
+      {"big", {240, 320, 16}, "is not WIDTHxHEIGHTxDEPTH"},
+      {"240x320", {240, 320, 16}, "is not WIDTHxHEIGHTxDEPTH"},
+      {"240x320x16x2", {240, 320, 16}, "is not WIDTHxHEIGHTxDEPTH"},
+      {"240x320x16 ", {240, 320, 16}, "is not WIDTHxHEIGHTxDEPTH"},
+      {"240X320X16", {240, 320, 16}, "is not WIDTHxHEIGHTxDEPTH"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.setting ? c.setting : "(unset)");
+    std::string report = "stale";
+    ScreenGeometry g = Screen::FromSetting(c.setting, &report);
+    EXPECT_EQ(g.width, c.used.width);
+    EXPECT_EQ(g.height, c.used.height);
+    EXPECT_EQ(g.depth, c.used.depth);
+    if (!*c.report) {
+      EXPECT_EQ(report, "");
+      continue;
+    }
+    EXPECT_EQ(report.rfind("ORVIX_SCREEN: '" + std::string(c.setting) + "' ", 0), 0u) << report;
+    EXPECT_NE(report.find(c.report), std::string::npos) << report;
+    EXPECT_NE(report.find("using 240x320x16"), std::string::npos) << report;
+    if (std::string(c.report) == "out of range") {
+      EXPECT_NE(report.find("1 to 4096"), std::string::npos) << report;
+      EXPECT_NE(report.find("4, 8, 16, 24 or 32"), std::string::npos) << report;
+    }
+  }
 }
 
 TEST(Screen, PaletteDisplaysReportTheirPalette) {
