@@ -27,11 +27,23 @@ int ScaleToAbsolute(WORD position, int extent) {
 int CRfbServer::ProcessClientMessages(HWND window) {
   CPointerInput pointer;
   CHeldKeys keys;
+  // The loop's one wait covers the viewer's socket and the send thread's
+  // turn: an idle viewer costs no wake-up, and a turn is answered at once.
+  m_viewerEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  if (m_viewerEvent && WSAEventSelect(m_clientSocket, m_viewerEvent, FD_READ | FD_CLOSE) != 0) {
+    CloseHandle(m_viewerEvent);
+    m_viewerEvent = nullptr;
+  }
   ServeMessages(window, pointer, keys);
   // The send thread may be blocked in a send to a viewer that reads nothing:
   // shut down, the connection fails that send at once, so the Stop that
   // follows does not wait on the viewer.
   shutdown(m_clientSocket, SD_BOTH);
+  if (m_viewerEvent) {
+    WSAEventSelect(m_clientSocket, nullptr, 0);
+    CloseHandle(m_viewerEvent);
+    m_viewerEvent = nullptr;
+  }
   // Nothing the viewer held stays down on the device once it has gone.
   pointer.ReleaseButtons(window);
   keys.ReleaseAll();
@@ -39,27 +51,31 @@ int CRfbServer::ProcessClientMessages(HWND window) {
 }
 
 int CRfbServer::WaitForViewer() {
-  // The wait looks at the send thread once per row pause, so that a send
-  // thread that ended on a turn is started anew at once, whatever the viewer
-  // sends.
-  const DWORD start = GetTickCount();
-  for (;;) {
-    const DWORD waited = GetTickCount() - start;
-    if (waited >= m_limits.messageWaitMs) return 0;
-    int ready = m_reader.WaitForBytes(std::min(kRowPauseMs, m_limits.messageWaitMs - waited));
-    if (ready != 0 || m_sendThread.m_orientationChanged) return ready;
+  // Without an event for the socket, the socket alone: a turn then waits
+  // for the end of this wait.
+  if (!m_viewerEvent) return m_reader.WaitForBytes(m_limits.messageWaitMs);
+  WSAEVENT events[] = {m_viewerEvent, m_sendThread.m_turnEvent};
+  const DWORD count = m_sendThread.m_turnEvent ? 2 : 1;
+  switch (WSAWaitForMultipleEvents(count, events, FALSE, m_limits.messageWaitMs, FALSE)) {
+    case WSA_WAIT_EVENT_0:
+      return 1;
+    case WSA_WAIT_EVENT_0 + 1:  // the send thread ended on a turn
+    case WSA_WAIT_TIMEOUT:
+      return 0;
+    default:
+      return SOCKET_ERROR;
   }
 }
 
 void CRfbServer::ServeMessages(HWND window, CPointerInput& pointer, CHeldKeys& keys) {
   for (;;) {
     // The send thread ends itself after a turn; start it anew with the new
-    // geometry.
+    // geometry, and with the whole turned screen to send.
     if (m_sendThread.m_orientationChanged) {
       m_sendThread.Stop();
       m_sendThread.UpdateGeometry();
       m_sendThread.m_orientationChanged = false;
-      m_sendThread.Start();
+      m_sendThread.StartAfterTurn();
     }
 
     // Bytes already buffered begin the next message; the socket would not
@@ -68,12 +84,18 @@ void CRfbServer::ServeMessages(HWND window, CPointerInput& pointer, CHeldKeys& k
       int ready = WaitForViewer();
       if (ready == SOCKET_ERROR) return;
       if (ready == 0) continue;
+      m_reader.NoteReadable();
     }
 
+    // A message that has begun must go on: the viewer may pause between
+    // messages as long as it likes, but not within one.
+    m_reader.SetSilenceLimit(m_limits.messageMs);
     ClientMessage message{};
-    // A viewer that leaves within a message, or sends a type whose length
-    // cannot be known, is done with.
-    if (ReadClientMessage(m_reader, &message) != ClientRead::Message) return;
+    const ClientRead read = ReadClientMessage(m_reader, &message);
+    m_reader.SetDeadline(INFINITE);
+    // A viewer that leaves or stalls within a message, or sends a type whose
+    // length cannot be known, is done with.
+    if (read != ClientRead::Message) return;
 
     switch (message.type) {
       case rfb::kMsgSetPixelFormat:
@@ -100,12 +122,13 @@ void CRfbServer::ServeMessages(HWND window, CPointerInput& pointer, CHeldKeys& k
         break;
       }
 
-      case rfb::kMsgPointerEvent:
+      case rfb::kMsgPointerEvent: {
         // In the frame of the size the viewer was last told.
-        pointer.PointerEvent(window, ScaleToAbsolute(message.pointer.x, m_sendThread.m_toldWidth),
-                             ScaleToAbsolute(message.pointer.y, m_sendThread.m_toldHeight),
-                             message.pointer.buttonMask);
+        const CSendThread::ScreenSize told = m_sendThread.m_toldSize;
+        pointer.PointerEvent(window, ScaleToAbsolute(message.pointer.x, told.width),
+                             ScaleToAbsolute(message.pointer.y, told.height), message.pointer.buttonMask);
         break;
+      }
 
       default:  // read and dropped
         break;

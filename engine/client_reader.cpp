@@ -4,21 +4,29 @@
 #include <cstring>
 
 CClientReader::CClientReader()
-    : m_socket(0), m_gone(false), m_timedOut(false), m_hasDeadline(false), m_deadline(0),
-      m_begin(0), m_end(0) {}
+    : m_socket(0), m_gone(false), m_timedOut(false), m_hasDeadline(false), m_readable(false), m_deadline(0),
+      m_silenceLimit(0), m_begin(0), m_end(0) {}
 
 void CClientReader::Attach(SOCKET socket) {
   m_socket = socket;
   m_gone = false;
   m_timedOut = false;
   m_hasDeadline = false;
+  m_readable = false;
+  m_silenceLimit = 0;
   m_begin = m_end = 0;
 }
 
 void CClientReader::SetDeadline(DWORD milliseconds) {
   m_timedOut = false;
   m_hasDeadline = milliseconds != INFINITE;
-  m_deadline = GetTickCount() + milliseconds;
+  m_silenceLimit = 0;
+  if (m_hasDeadline) m_deadline = GetTickCount() + milliseconds;
+}
+
+void CClientReader::SetSilenceLimit(DWORD milliseconds) {
+  SetDeadline(milliseconds);
+  if (m_hasDeadline) m_silenceLimit = milliseconds;
 }
 
 int CClientReader::WaitForBytes(DWORD milliseconds) const {
@@ -30,7 +38,7 @@ int CClientReader::WaitForBytes(DWORD milliseconds) const {
 }
 
 bool CClientReader::WaitReadable() {
-  if (!m_hasDeadline) return true;
+  if (!m_hasDeadline || m_readable) return true;
   // Tick arithmetic wraps; the difference stays right across the wrap.
   const int32_t left = int32_t(m_deadline - GetTickCount());
   int ready = WaitForBytes(left > 0 ? DWORD(left) : 0);
@@ -58,11 +66,13 @@ bool CClientReader::Fill() {
   // Ask for all the free room: what arrives beyond this message waits here
   // for the next one.
   int n = recv(m_socket, reinterpret_cast<char*>(m_buffer + m_end), kCapacity - m_end, 0);
+  m_readable = false;
   if (n <= 0) {
     m_gone = true;
     return false;
   }
   m_end += n;
+  if (m_silenceLimit != 0) m_deadline = GetTickCount() + m_silenceLimit;
   return true;
 }
 

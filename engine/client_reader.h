@@ -36,12 +36,18 @@ class CClientReader {
   // a Peek that timed out has taken nothing. A Read or Skip that timed out
   // may have taken part of its bytes.
   void SetDeadline(DWORD milliseconds);
+  // As SetDeadline, but the deadline moves on by `milliseconds` each time
+  // bytes arrive: a read fails only after that much silence.
+  void SetSilenceLimit(DWORD milliseconds);
   bool TimedOut() const { return m_timedOut; }
 
   // Waits up to `milliseconds` for the socket to become readable (an orderly
   // close included), as select does: 1, 0 on time-out, SOCKET_ERROR when the
   // socket is not open or is closed meanwhile. Sees nothing buffered.
   int WaitForBytes(DWORD milliseconds) const;
+  // The caller has just seen the socket readable: the next read takes from
+  // it without waiting first, deadline or not.
+  void NoteReadable() { m_readable = true; }
 
   // Test seam: bytes served as if they had arrived, before the socket.
   void Feed(const void* data, int length);
@@ -55,7 +61,9 @@ class CClientReader {
   bool m_gone;
   bool m_timedOut;
   bool m_hasDeadline;
+  bool m_readable;   // a recv now returns at once
   DWORD m_deadline;  // GetTickCount value
+  DWORD m_silenceLimit;  // 0: the deadline stays where it was set
   int m_begin;
   int m_end;
   BYTE m_buffer[kCapacity];

@@ -48,8 +48,7 @@ int CRfbServer::HandshakeSteps() {
   // while the viewer was answering; the viewer is told the geometry that its
   // send thread will use. No send thread runs during a handshake.
   m_sendThread.UpdateGeometry();
-  m_sendThread.m_toldWidth = int(m_sendThread.m_screenWidth);
-  m_sendThread.m_toldHeight = int(m_sendThread.m_screenHeight);
+  m_sendThread.m_toldSize = CSendThread::ScreenSize{m_sendThread.m_screenWidth, m_sendThread.m_screenHeight};
 
   // From here on a failure is not looked at: a viewer that has gone is found
   // by the message loop's next read.

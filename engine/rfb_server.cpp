@@ -30,7 +30,7 @@ int ConnectFailure(LPCWSTR text) {
 
 CRfbServer::CRfbServer(int reserved, CString name)
     : m_reserved(0), m_clientSocket(0), m_listenSocket(0), m_formatRequested(false),
-      m_listenPort(0), m_closeCount(0) {
+      m_listenPort(0), m_viewerEvent(nullptr), m_closeCount(0) {
   m_name = name;
   std::memset(&m_requestedFormat, 0, sizeof m_requestedFormat);
   WSADATA data;
@@ -65,8 +65,10 @@ int CRfbServer::Listen(int port) {
       CloseField(m_listenSocket);
       return -1;
     }
+    // Viewers wait their turn in the queue while one is served, so a burst
+    // of them must fit; a full queue drops them unseen.
     if (bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) == SOCKET_ERROR ||
-        ::listen(listener, 5) == SOCKET_ERROR) {
+        ::listen(listener, SOMAXCONN) == SOCKET_ERROR) {
       CloseField(m_listenSocket);
       return -1;
     }

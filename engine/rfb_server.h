@@ -25,6 +25,7 @@ class CPointerInput;
 // change them.
 constexpr DWORD kHandshakeTimeoutMs = 30000;   // version to ClientInit, and the first message after
 constexpr DWORD kSendTimeoutMs = 20000;        // a send that makes no progress ends the connection
+constexpr DWORD kMessageTimeoutMs = 20000;     // a begun message whose rest does not follow, likewise
 constexpr DWORD kKeepAliveIdleMs = 60000;      // a silent connection is probed after this,
 constexpr DWORD kKeepAliveIntervalMs = 10000;  // then at this interval (5 probes)
 constexpr DWORD kMessageWaitMs = 5000;         // the client-message loop's wait for the viewer
@@ -32,6 +33,7 @@ constexpr DWORD kMessageWaitMs = 5000;         // the client-message loop's wait
 struct ConnectionLimits {
   DWORD handshakeMs = kHandshakeTimeoutMs;
   DWORD sendMs = kSendTimeoutMs;
+  DWORD messageMs = kMessageTimeoutMs;
   DWORD keepAliveIdleMs = kKeepAliveIdleMs;
   DWORD keepAliveIntervalMs = kKeepAliveIntervalMs;
   DWORD messageWaitMs = kMessageWaitMs;
@@ -46,17 +48,20 @@ class CRfbServer {
 
   // Listens on the port's low 16 bits and waits for one viewer. 0 when a
   // viewer is connected, -1 when listening or accepting failed (also when
-  // CloseSockets ran meanwhile). The listening socket stays open from one
-  // viewer to the next while the port stays the same, so that viewers who
-  // connect meanwhile wait in its queue; a new port gets a new socket.
+  // CloseSockets ran meanwhile); WSAGetLastError then tells why
+  // (WSAEADDRINUSE for a port that another program holds). The listening
+  // socket stays open from one viewer to the next while the port stays the
+  // same, so that viewers who connect meanwhile wait in its queue, as long
+  // a queue as the system allows; a new port gets a new socket.
   int Listen(int port);
   // Opens the RFB conversation with the accepted viewer: 0 to go on, -1 to
   // drop it. A viewer that has not sent its ClientInit within the handshake
   // time is dropped; one whose first message has not come by then is served
   // anyway.
   int Handshake();
-  // Serves the viewer until it goes away, the connection fails or the send
-  // thread can send no more; returns 10053. It then shuts the connection
+  // Serves the viewer until it goes away, the connection fails, the viewer
+  // stalls within a message for the message time-out, or the send thread
+  // can send no more; returns 10053. It then shuts the connection
   // down (so that a send blocked on a viewer that reads nothing fails) and
   // releases the keys and buttons the viewer still held. `window` goes to
   // the pointer injector.
@@ -86,12 +91,16 @@ class CRfbServer {
  private:
   int HandshakeSteps();
   void ServeMessages(HWND window, CPointerInput& pointer, CHeldKeys& keys);
-  // Waits until the viewer's socket is readable, for up to the loop's wait,
-  // or less once the send thread has ended on a turn: as select does.
+  // Waits until the viewer's socket is readable or the send thread has
+  // ended on a turn, for up to the loop's wait: 1 when the viewer sent, 0
+  // on a turn or the end of the wait, SOCKET_ERROR when the socket failed.
   int WaitForViewer();
   void WatchConnection(SOCKET client);
 
   int m_listenPort;  // the port m_listenSocket is bound to
+  // Signalled while the viewer's socket has bytes or has closed; made for
+  // each connection's message loop.
+  WSAEVENT m_viewerEvent;
   // Counts CloseSockets calls, so that a Listen that CloseSockets overtook
   // (between socket() and accept) gives up instead of waiting on.
   std::atomic<unsigned> m_closeCount;

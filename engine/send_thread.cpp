@@ -39,12 +39,15 @@ CSendThread::CSendThread()
       m_portrait(false),
       m_orientationChanged(false),
       m_thread(nullptr),
-      m_toldWidth(0),
-      m_toldHeight(0) {
+      m_turnEvent(CreateEventW(nullptr, TRUE, FALSE, nullptr)),
+      m_toldSize(ScreenSize{0, 0}) {
   UpdateGeometry();
 }
 
-CSendThread::~CSendThread() { Stop(); }
+CSendThread::~CSendThread() {
+  Stop();
+  if (m_turnEvent) CloseHandle(m_turnEvent);
+}
 
 void CSendThread::UpdateGeometry() {
   m_screenWidth = GetSystemMetrics(SM_CXSCREEN);
@@ -85,13 +88,21 @@ void CSendThread::MarkChanged(int left, int top, int right, int bottom) {
   MarkDirty(left, top, right, bottom);
 }
 
-void CSendThread::Start() {
+void CSendThread::Start() { Launch(0); }
+
+void CSendThread::StartAfterTurn() { Launch(1); }
+
+void CSendThread::Launch(int mark) {
   // The run flag and the handle change together, so that a Stop on another
   // thread sees either the old thread or the new one, never the flag of one
   // and the handle of the other.
   std::lock_guard<std::mutex> lock(m_control);
   for (int r = 0; r < g_tileRows; ++r)
-    for (int c = 0; c < g_tileColumns; ++c) m_dirty[c][r] = 0;
+    for (int c = 0; c < g_tileColumns; ++c) m_dirty[c][r] = mark;
+  // A turn that a thread of an earlier connection ended on is not this
+  // one's; no thread runs now to set either again.
+  m_orientationChanged = false;
+  if (m_turnEvent) ResetEvent(m_turnEvent);
   m_running = 1;
   HANDLE thread = CreateThread(nullptr, 0, SendThreadProc, this, 0, nullptr);
   // The previous thread has ended (Start never meets a running sender), so

@@ -44,6 +44,12 @@ class CSendThread {
   void MarkChanged(int left, int top, int right, int bottom);  // same as MarkDirty
   // Clears the marks, sets the run flag and starts SendThreadProc(this).
   void Start();
+  // Start after a turn: marks every tile instead, so that the whole turned
+  // screen goes out once, wholly black tiles too. The viewer's picture is
+  // then the old screen or undefined, not the black that a new thread's
+  // shadow image assumes; and a whole-screen request that came while no
+  // thread ran is served by it.
+  void StartAfterTurn();
   // When running: clears the run flag and waits for the thread to end. A
   // Stop that meets a Start on another thread waits for the thread that
   // Start made.
@@ -59,16 +65,28 @@ class CSendThread {
   std::atomic<bool> m_portrait;     // set by the send thread at its start
   std::atomic<bool> m_orientationChanged;  // set by the send thread when it ends on a turn
   std::atomic<HANDLE> m_thread;     // the thread last started
-  // The screen size this viewer was last told, in ServerInit or ScreenSize.
-  // A send thread whose geometry differs tells the viewer first; no
-  // rectangle reaches outside it, and pointer positions are scaled by it.
-  std::atomic<int> m_toldWidth;
-  std::atomic<int> m_toldHeight;
+  // Set with m_orientationChanged, so that the client-message loop, which
+  // waits on it together with the viewer's socket, wakes at once; reset by
+  // Start and by the loop when it restarts the thread. Manual reset.
+  HANDLE m_turnEvent;
+  // The screen size this viewer was last told, in ServerInit or ScreenSize,
+  // as one pair: a reader on another thread never sees the width of one
+  // and the height of the other. A send thread whose geometry differs tells
+  // the viewer first; no rectangle reaches outside it, and pointer
+  // positions are scaled by it.
+  struct ScreenSize {
+    int width;
+    int height;
+  };
+  std::atomic<ScreenSize> m_toldSize;
+  static_assert(std::atomic<ScreenSize>::is_always_lock_free, "the told size is one atomic word");
   // The pixel format the viewer asked for: set by the server thread, taken
   // by the send thread between two messages.
   CViewerFormat m_viewerFormat;
 
  private:
+  void Launch(int mark);  // sets every mark in use to `mark`, then starts
+
   std::mutex m_control;  // Start and Stop, which two threads may call at once
 };
 

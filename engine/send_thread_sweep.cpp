@@ -122,8 +122,7 @@ int TrimBottom(const SweepState& s, int width, int h) {
 bool TellScreenSize(CSendThread* sender, int width, int height) {
   BYTE message[rfb::kScreenSizeSize];
   rfb::WriteScreenSize(message, width, height);
-  sender->m_toldWidth = width;
-  sender->m_toldHeight = height;
+  sender->m_toldSize = CSendThread::ScreenSize{width, height};
   return SendWhole(sender->m_socket, message, rfb::kScreenSizeSize);
 }
 
@@ -135,6 +134,8 @@ bool Turned(SweepState* s) {
   if (width == sender->m_screenWidth && height == sender->m_screenHeight) return false;
   TellScreenSize(sender, width, height);
   sender->m_orientationChanged = true;
+  // The client-message loop waits on this and on the viewer together.
+  SetEvent(sender->m_turnEvent);
   Sleep(kTurnPause);
   return true;
 }
@@ -308,8 +309,8 @@ DWORD WINAPI SendThreadProc(LPVOID parameter) {
   // Without its buffers or images the thread ends at once, having sent
   // nothing, and so does the connection.
   bool ended = !SetUpSweep(sender, &state);
-  if (!ended && (sender->m_toldWidth != sender->m_screenWidth ||
-                 sender->m_toldHeight != sender->m_screenHeight)) {
+  const CSendThread::ScreenSize told = sender->m_toldSize;
+  if (!ended && (told.width != sender->m_screenWidth || told.height != sender->m_screenHeight)) {
     // The screen turned since the viewer was last told its size (and maybe
     // back): tell it before the first rectangle.
     ended = !TellScreenSize(sender, sender->m_screenWidth, sender->m_screenHeight);

@@ -58,12 +58,19 @@ bool RawViewer::Connect(int port) {
   // Before connecting, so that the window the viewer offers is small too.
   if (m_receiveBuffer > 0)
     ::setsockopt(m_fd, SOL_SOCKET, SO_RCVBUF, &m_receiveBuffer, sizeof m_receiveBuffer);
+  // A connect whose handshake the server's system drops (its queue full)
+  // would wait on for minutes; fail it within the bound instead. Linux
+  // bounds a blocking connect by the send time-out.
+  timeval bound{kBound.count() / 1000, 0};
+  ::setsockopt(m_fd, SOL_SOCKET, SO_SNDTIMEO, &bound, sizeof bound);
   sockaddr_in address = Loopback(port);
   if (::connect(m_fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0) {
     ::close(m_fd);
     m_fd = -1;
     return false;
   }
+  timeval none{0, 0};
+  ::setsockopt(m_fd, SOL_SOCKET, SO_SNDTIMEO, &none, sizeof none);
   return true;
 }
 

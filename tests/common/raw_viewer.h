@@ -59,7 +59,8 @@ class RawViewer {
   // Asks for a receive buffer of this many bytes on the next Connect, so
   // that a viewer that stops reading fills its window soon.
   void SetReceiveBuffer(int bytes) { m_receiveBuffer = bytes; }
-  // Connects to the loopback port; false when nothing accepts.
+  // Connects to the loopback port; false when nothing accepts within the
+  // bound.
   bool Connect(int port);
   // Connects, retrying until something accepts within the bound.
   bool ConnectWithin(int port, std::chrono::milliseconds bound);

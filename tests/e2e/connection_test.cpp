@@ -1,6 +1,7 @@
 // A connection's life against the real server cycle over loopback: turns of
 // the screen at awkward moments, viewers that stall, stop reading, leave or
-// queue, and a send thread that cannot start.
+// queue, a burst of viewers, an idle viewer's cost, and a send thread that
+// cannot start.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -12,6 +13,7 @@
 #include "common/raw_viewer.h"
 #include "platform/device/screen.h"
 #include "platform/gdi/dib_section.h"
+#include "platform/net/winsock.h"
 #include "server_fixture.h"
 #include "viewer_fixture.h"
 
@@ -35,6 +37,11 @@ void Paint() {
 void TurnScreen() {
   Screen::Instance().Turn();
   Paint();
+}
+
+// A non-incremental FramebufferUpdateRequest for the whole of width x height.
+std::vector<uint8_t> WholeScreenRequest(int width, int height) {
+  return {3, 0, 0, 0, 0, 0, uint8_t(width >> 8), uint8_t(width), uint8_t(height >> 8), uint8_t(height)};
 }
 
 class ConnectionTest : public testing::Test {
@@ -251,6 +258,152 @@ TEST_F(ConnectionTest, ASendThreadThatCannotSetUpEndsTheConnection) {
   ASSERT_TRUE(next.Connect(Port()));
   EXPECT_TRUE(next.Handshake());
   EXPECT_TRUE(ReadWholeScreen(next));
+}
+
+// A screen that turns black as it turns: every tile of it must come,
+// although each is black like a new send thread's shadow image, for the
+// viewer's picture is still the old one. With or without a request for the
+// whole screen the moment the viewer is told the new size (libvncclient
+// asks), which must not be lost to the send thread's restart either.
+struct TurnToBlackCase {
+  orvix::device::ScreenGeometry screen;
+  bool askOnScreenSize;
+};
+
+void PrintTo(const TurnToBlackCase& c, std::ostream* os) {
+  *os << c.screen.width << "x" << c.screen.height << "x" << c.screen.depth
+      << (c.askOnScreenSize ? ", asked for" : ", not asked for");
+}
+
+class TurnToBlackTest : public ConnectionTest, public testing::WithParamInterface<TurnToBlackCase> {};
+
+TEST_P(TurnToBlackTest, EveryTileOfTheTurnedScreenIsSent) {
+  const orvix::device::ScreenGeometry g = GetParam().screen;
+  ASSERT_TRUE(Screen::Instance().Configure(g));
+  Screen::Instance().FillRect(0, 0, g.width, g.height, 0xFF0000);
+  Serve();
+  RawViewer viewer;
+  ASSERT_TRUE(viewer.ConnectWithin(Port(), 10s));
+  ASSERT_TRUE(viewer.Handshake());
+  ASSERT_TRUE(ReadWholeScreen(viewer));
+
+  Screen::Instance().Turn();
+  Screen::Instance().FillRect(0, 0, g.height, g.width, 0x000000);
+  std::optional<ServerMessage> told;
+  do {
+    told = viewer.Next(30s);
+  } while (told && told->type != 4);
+  ASSERT_TRUE(told) << "no ScreenSize after the turn";
+  if (GetParam().askOnScreenSize) {
+    ASSERT_TRUE(viewer.Send(WholeScreenRequest(told->width, told->height)));
+  }
+  std::vector<std::pair<int, int>> sizes;
+  EXPECT_TRUE(ReadWholeScreen(viewer, &sizes));
+  // The new send thread tells the size again only when the screen turned
+  // once more meanwhile; it has not.
+  EXPECT_TRUE(sizes.empty());
+  EXPECT_EQ(viewer.Width(), g.height);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, TurnToBlackTest,
+                         testing::Values(TurnToBlackCase{{240, 320, 16}, false},
+                                         TurnToBlackCase{{240, 320, 16}, true},
+                                         TurnToBlackCase{{800, 480, 32}, false},
+                                         TurnToBlackCase{{800, 480, 32}, true}));
+
+// A viewer that begins a message and sends no more of it, while it still
+// reads, is let go at the message time-out, and the next one is served.
+class StalledMessageTest : public ConnectionTest, public testing::WithParamInterface<std::vector<uint8_t>> {};
+
+TEST_P(StalledMessageTest, EndsTheConnection) {
+  ConnectionLimits limits;
+  limits.messageMs = 300;
+  Serve(limits);
+  RawViewer stalled;
+  ASSERT_TRUE(stalled.ConnectWithin(Port(), 10s));
+  ASSERT_TRUE(stalled.Handshake());
+  ASSERT_TRUE(ReadWholeScreen(stalled));
+  ASSERT_TRUE(stalled.Send(GetParam()));
+  RawViewer next;
+  ASSERT_TRUE(next.Connect(Port()));
+  EXPECT_TRUE(next.Handshake(nullptr, {}, 30s));
+  EXPECT_TRUE(stalled.WaitClosed(30s));
+}
+
+INSTANTIATE_TEST_SUITE_P(Messages, StalledMessageTest,
+                         testing::Values(std::vector<uint8_t>{3, 0, 0},    // 3 of an update request's 10
+                                         std::vector<uint8_t>{5, 1, 0},    // 3 of a pointer event's 6
+                                         std::vector<uint8_t>{6, 0, 0, 0, 0, 0, 0, 9, 'a'}));  // cut text
+
+TEST_F(ConnectionTest, AViewerSilentBetweenMessagesIsServedOn) {
+  ConnectionLimits limits;
+  limits.messageMs = 300;
+  limits.handshakeMs = 300;
+  Serve(limits);
+  RawViewer viewer;
+  ASSERT_TRUE(viewer.ConnectWithin(Port(), 10s));
+  ASSERT_TRUE(viewer.Handshake());
+  ASSERT_TRUE(ReadWholeScreen(viewer));
+  // Many times the message time-out without a message is no stall.
+  EXPECT_FALSE(viewer.WaitClosed(2s));
+  ASSERT_TRUE(viewer.Send(WholeScreenRequest(240, 320)));
+  EXPECT_TRUE(ReadWholeScreen(viewer));
+}
+
+TEST_F(ConnectionTest, AMessageWhoseBytesKeepComingIsReadWhole) {
+  ConnectionLimits limits;
+  limits.messageMs = 2000;
+  Serve(limits);
+  RawViewer viewer;
+  ASSERT_TRUE(viewer.ConnectWithin(Port(), 10s));
+  ASSERT_TRUE(viewer.Handshake());
+  ASSERT_TRUE(ReadWholeScreen(viewer));
+  // A cut text that takes longer than the time-out in all, a byte at a
+  // time well within it: the time-out counts silence, not the message.
+  constexpr int kText = 30;
+  ASSERT_TRUE(viewer.Send({6, 0, 0, 0, 0, 0, 0, kText}));
+  for (int i = 0; i < kText; ++i) {
+    std::this_thread::sleep_for(100ms);
+    ASSERT_TRUE(viewer.Send({'x'}));
+  }
+  ASSERT_TRUE(viewer.Send(WholeScreenRequest(240, 320)));
+  EXPECT_TRUE(ReadWholeScreen(viewer));
+}
+
+TEST_F(ConnectionTest, ThirtyViewersConnectingAtOnceAreAllServedInTurn) {
+  Serve();
+  constexpr int kViewers = 30;
+  std::vector<std::unique_ptr<RawViewer>> viewers;
+  for (int i = 0; i < kViewers; ++i) {
+    viewers.push_back(std::make_unique<RawViewer>());
+    ASSERT_TRUE(i == 0 ? viewers[i]->ConnectWithin(Port(), 10s) : viewers[i]->Connect(Port())) << i;
+  }
+  // Each in the order it connected: served out of turn, one would wait for
+  // a viewer that this loop has not come to yet, and time out here.
+  for (int i = 0; i < kViewers; ++i) {
+    ASSERT_TRUE(viewers[i]->Handshake(nullptr, {}, 20s)) << "viewer " << i << " was not served";
+    viewers[i].reset();
+  }
+}
+
+TEST_F(ConnectionTest, AnIdleViewerCostsNoWaitsUntilTheScreenTurns) {
+  ConnectionLimits limits;
+  limits.messageWaitMs = kLong;
+  Serve(limits);
+  RawViewer viewer;
+  ASSERT_TRUE(viewer.ConnectWithin(Port(), 10s));
+  ASSERT_TRUE(viewer.Handshake());
+  ASSERT_TRUE(ReadWholeScreen(viewer));
+  // The loop sleeps in one wait for the viewer and the send thread at once,
+  // not in slices; counted, so a slow machine cannot pass it by chance.
+  const int64_t before = orvix::platform::SocketWaitCount();
+  std::this_thread::sleep_for(2s);
+  EXPECT_LE(orvix::platform::SocketWaitCount() - before, 1);
+  // And a turn still wakes it at once.
+  TurnScreen();
+  std::vector<std::pair<int, int>> sizes;
+  ASSERT_TRUE(ReadWholeScreen(viewer, &sizes));
+  EXPECT_EQ(sizes, (std::vector<std::pair<int, int>>{{320, 240}}));
 }
 
 }  // namespace

@@ -219,6 +219,7 @@ TEST_F(ClientMessageLoopTest, TurnRestartsTheSenderAndRescalesPointers) {
   // within its wait even though the viewer sends nothing.
   orvix::device::Screen::Instance().Turn();
   m_server->m_sendThread.m_orientationChanged = true;
+  SetEvent(m_server->m_sendThread.m_turnEvent);
   const auto end = std::chrono::steady_clock::now() + 15s;
   while (m_server->m_sendThread.m_orientationChanged && std::chrono::steady_clock::now() < end)
     std::this_thread::sleep_for(10ms);

@@ -90,8 +90,7 @@ SweepRig::SweepRig(device::ScreenGeometry geometry, bool desktop) {
   closesocket(listener);
   m_sender->m_socket = m_server;
   // As the handshake leaves it: the viewer was told the screen's size.
-  m_sender->m_toldWidth = geometry.width;
-  m_sender->m_toldHeight = geometry.height;
+  m_sender->m_toldSize = CSendThread::ScreenSize{geometry.width, geometry.height};
 }
 
 SweepRig::~SweepRig() {
