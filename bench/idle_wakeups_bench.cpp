@@ -16,32 +16,30 @@
 // of the window; the console shows 0.2 as "200m".
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
-#include <sys/syscall.h>
-#include <unistd.h>
 
-#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 
+#include "common/raw_viewer.h"
+#include "common/thread_probe.h"
 #include "engine/rfb_server.h"
 #include "engine/send_thread.h"
-#include "idle_viewer.h"
 #include "platform/device/cursor.h"
 #include "platform/device/screen.h"
 #include "platform/platform.h"
+#include "server_fixture.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
-
-int CurrentTid() { return int(::syscall(SYS_gettid)); }
 
 double WindowSeconds() {
   const char* text = std::getenv("ORVIX_BENCH_IDLE_SECONDS");
@@ -81,53 +79,6 @@ double ProcessCpuSeconds() {
   return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
-// The server serving on a loopback port, on a thread of its own that runs
-// the program's server cycle: listen, handshake, send thread, message loop.
-class ServedScreen {
- public:
-  ServedScreen() : m_server(std::make_unique<CRfbServer>(0, CString(u"Idle"))), m_port(bench::FreeLoopbackPort()) {
-    m_thread = std::thread([this] {
-      m_tid = CurrentTid();
-      while (!m_stop) {
-        if (m_server->Listen(m_port) != 0) continue;
-        if (m_server->Handshake() == 0) {
-          m_server->m_sendThread.Start();
-          m_server->ProcessClientMessages(nullptr);
-          m_server->m_sendThread.Stop();
-        }
-        m_server->CloseClientSocket();
-      }
-      m_done = true;
-    });
-  }
-
-  ~ServedScreen() {
-    m_stop = true;
-    // Closing the sockets ends the accept or wait the thread is in; a Listen
-    // that began after a close opens a new socket, so close until it ends.
-    while (!m_done) {
-      m_server->CloseSockets();
-      std::this_thread::sleep_for(milliseconds(20));
-    }
-    m_thread.join();
-    m_server->m_sendThread.Stop();
-  }
-
-  ServedScreen(const ServedScreen&) = delete;
-  ServedScreen& operator=(const ServedScreen&) = delete;
-
-  int Port() const { return m_port; }
-  int ServerTid() const { return m_tid; }  // set once the thread runs
-
- private:
-  std::unique_ptr<CRfbServer> m_server;
-  int m_port;
-  std::atomic<int> m_tid{0};
-  std::atomic<bool> m_stop{false};
-  std::atomic<bool> m_done{false};
-  std::thread m_thread;
-};
-
 void BM_IdleViewerWakeups(benchmark::State& st) {
   // The screen is set before the server measures it; the pointer hidden, so
   // that nothing on it moves.
@@ -137,22 +88,22 @@ void BM_IdleViewerWakeups(benchmark::State& st) {
   }
   orvix::device::Cursor::Instance().Hide();
   const double window = WindowSeconds();
-  const int mainTid = CurrentTid();
+  const int mainTid = test::CurrentTid();
   // Threads that ran before the server (a sanitizer's, say) are not its.
   const std::map<int, Switches> earlier = ReadTaskSwitches();
 
-  ServedScreen served;
-  bench::IdleViewer viewer;
-  if (served.Port() < 0 || !viewer.Connect(served.Port(), milliseconds(10000)) ||
-      !viewer.Handshake(milliseconds(10000))) {
+  e2e::RunningServer served("Idle");
+  test::RawViewer viewer;
+  if (!viewer.ConnectWithin(served.Port(), milliseconds(10000)) || !viewer.Handshake()) {
     st.SkipWithError("no handshake with the server");
     return;
   }
   // The first sweep sends the whole screen; once a second passes with
   // nothing more (20 rows' pauses), the screen has gone out.
-  const long firstSweep = viewer.DrainUntilQuiet(milliseconds(1000), milliseconds(60000));
-  if (firstSweep <= 0) {
-    st.SkipWithError("the first sweep did not end");
+  long firstSweep = 0;
+  while (std::optional<test::ServerMessage> m = viewer.Next(milliseconds(1000))) firstSweep += long(m->rects.size());
+  if (firstSweep == 0) {
+    st.SkipWithError("the first sweep sent nothing");
     return;
   }
   const int serverTid = served.ServerTid();
@@ -170,7 +121,6 @@ void BM_IdleViewerWakeups(benchmark::State& st) {
     after = ReadTaskSwitches();
   }
   const long windowBytes = viewer.Pending();
-  viewer.Close();
 
   const double seconds = std::chrono::duration<double>(end - start).count();
   // Tasks that began during the window count from nothing; those that ended
@@ -202,7 +152,7 @@ void BM_IdleViewerWakeups(benchmark::State& st) {
   st.counters["cpu_percent"] = 100 * (cpuAfter - cpuBefore) / seconds;
   st.counters["tasks"] = double(after.size());
   st.counters["tile_rows"] = double(g_tileRows.load());
-  st.counters["first_sweep_bytes"] = double(firstSweep);
+  st.counters["first_sweep_rects"] = double(firstSweep);
   st.counters["window_bytes"] = double(windowBytes);
 }
 

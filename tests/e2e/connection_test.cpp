@@ -122,6 +122,13 @@ class ConnectionTest : public testing::Test {
     ASSERT_TRUE(viewer.Handshake());
   }
 
+  // A viewer served and sent the whole screen once.
+  void ConnectAndSeeScreen(RawViewer& viewer) {
+    ASSERT_TRUE(viewer.ConnectWithin(Port(), 10s));
+    ASSERT_TRUE(viewer.Handshake());
+    ASSERT_TRUE(ReadWholeScreen(viewer));
+  }
+
   // Whether the send thread no longer takes its marks: it is blocked in a
   // send to a viewer that reads nothing.
   bool SenderStuck() {
@@ -173,9 +180,7 @@ TEST_F(ConnectionTest, AfterATurnAViewerThatSendsNothingGetsTheTurnedScreen) {
   limits.messageWaitMs = kLong;  // the loop's wait cannot be what restarts the sender
   Serve(limits);
   RawViewer viewer;
-  ASSERT_TRUE(viewer.ConnectWithin(Port(), 10s));
-  ASSERT_TRUE(viewer.Handshake());
-  ASSERT_TRUE(ReadWholeScreen(viewer));
+  ASSERT_NO_FATAL_FAILURE(ConnectAndSeeScreen(viewer));
   TurnScreen();
   std::vector<std::pair<int, int>> sizes;
   ASSERT_TRUE(ReadWholeScreen(viewer, &sizes));
@@ -283,9 +288,7 @@ TEST_P(TurnToBlackTest, EveryTileOfTheTurnedScreenIsSent) {
   Screen::Instance().FillRect(0, 0, g.width, g.height, 0xFF0000);
   Serve();
   RawViewer viewer;
-  ASSERT_TRUE(viewer.ConnectWithin(Port(), 10s));
-  ASSERT_TRUE(viewer.Handshake());
-  ASSERT_TRUE(ReadWholeScreen(viewer));
+  ASSERT_NO_FATAL_FAILURE(ConnectAndSeeScreen(viewer));
 
   Screen::Instance().Turn();
   Screen::Instance().FillRect(0, 0, g.height, g.width, 0x000000);
@@ -320,9 +323,7 @@ TEST_P(StalledMessageTest, EndsTheConnection) {
   limits.messageMs = 300;
   Serve(limits);
   RawViewer stalled;
-  ASSERT_TRUE(stalled.ConnectWithin(Port(), 10s));
-  ASSERT_TRUE(stalled.Handshake());
-  ASSERT_TRUE(ReadWholeScreen(stalled));
+  ASSERT_NO_FATAL_FAILURE(ConnectAndSeeScreen(stalled));
   ASSERT_TRUE(stalled.Send(GetParam()));
   RawViewer next;
   ASSERT_TRUE(next.Connect(Port()));
@@ -341,9 +342,7 @@ TEST_F(ConnectionTest, AViewerSilentBetweenMessagesIsServedOn) {
   limits.handshakeMs = 300;
   Serve(limits);
   RawViewer viewer;
-  ASSERT_TRUE(viewer.ConnectWithin(Port(), 10s));
-  ASSERT_TRUE(viewer.Handshake());
-  ASSERT_TRUE(ReadWholeScreen(viewer));
+  ASSERT_NO_FATAL_FAILURE(ConnectAndSeeScreen(viewer));
   // Many times the message time-out without a message is no stall.
   EXPECT_FALSE(viewer.WaitClosed(2s));
   ASSERT_TRUE(viewer.Send(WholeScreenRequest(240, 320)));
@@ -355,9 +354,7 @@ TEST_F(ConnectionTest, AMessageWhoseBytesKeepComingIsReadWhole) {
   limits.messageMs = 2000;
   Serve(limits);
   RawViewer viewer;
-  ASSERT_TRUE(viewer.ConnectWithin(Port(), 10s));
-  ASSERT_TRUE(viewer.Handshake());
-  ASSERT_TRUE(ReadWholeScreen(viewer));
+  ASSERT_NO_FATAL_FAILURE(ConnectAndSeeScreen(viewer));
   // A cut text that takes longer than the time-out in all, a byte at a
   // time well within it: the time-out counts silence, not the message.
   constexpr int kText = 30;
@@ -391,9 +388,7 @@ TEST_F(ConnectionTest, AnIdleViewerCostsNoWaitsUntilTheScreenTurns) {
   limits.messageWaitMs = kLong;
   Serve(limits);
   RawViewer viewer;
-  ASSERT_TRUE(viewer.ConnectWithin(Port(), 10s));
-  ASSERT_TRUE(viewer.Handshake());
-  ASSERT_TRUE(ReadWholeScreen(viewer));
+  ASSERT_NO_FATAL_FAILURE(ConnectAndSeeScreen(viewer));
   // The loop sleeps in one wait for the viewer and the send thread at once,
   // not in slices; counted, so a slow machine cannot pass it by chance.
   const int64_t before = orvix::platform::SocketWaitCount();

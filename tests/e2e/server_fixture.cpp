@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "common/free_port.h"
+#include "common/thread_probe.h"
 
 namespace e2e {
 
@@ -10,6 +11,7 @@ RunningServer::RunningServer(const char* desktopName, const ConnectionLimits& li
     : m_server(std::make_unique<CRfbServer>(0, CString(desktopName))), m_port(test::FreePort()) {
   m_server->m_limits = limits;
   m_thread = std::thread([this] {
+    m_tid = test::CurrentTid();
     while (!m_stop) {
       if (m_server->Listen(m_port) != 0) continue;
       if (m_server->Handshake() == 0) {

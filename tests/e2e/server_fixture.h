@@ -21,10 +21,13 @@ class RunningServer {
 
   int Port() const { return m_port; }
   CRfbServer& Server() { return *m_server; }
+  // The server thread's kernel thread id, once it runs (0 before).
+  int ServerTid() const { return m_tid; }
 
  private:
   std::unique_ptr<CRfbServer> m_server;
   int m_port;
+  std::atomic<int> m_tid{0};
   std::atomic<bool> m_stop{false};
   std::atomic<bool> m_done{false};
   std::thread m_thread;
