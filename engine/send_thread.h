@@ -74,7 +74,9 @@ class CSendThread {
   // and the height of the other. A send thread whose geometry differs tells
   // the viewer first; no rectangle reaches outside it, and pointer
   // positions are scaled by it.
-  struct ScreenSize {
+  // Aligned to its size, so that every compiler reads and writes it in one
+  // instruction rather than through a library call.
+  struct alignas(8) ScreenSize {
     int width;
     int height;
   };

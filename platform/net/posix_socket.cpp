@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstddef>
 #include <cstring>
 #include <ctime>
 #include <optional>
@@ -182,6 +183,19 @@ timespec Duration(std::chrono::nanoseconds ns) {
   return timespec{time_t(ns.count() / 1000000000), long(ns.count() % 1000000000)};
 }
 
+// When the system last sent the peer new data, which it does as soon as the
+// peer's window has room: the last time the peer took bytes. Nothing when
+// the system does not say.
+std::optional<std::chrono::steady_clock::time_point> LastDataOut(int fd,
+                                                                 std::chrono::steady_clock::time_point now) {
+  tcp_info info{};
+  socklen_t len = sizeof info;
+  if (::getsockopt(fd, IPPROTO_TCP, TCP_INFO, &info, &len) != 0 ||
+      len < offsetof(tcp_info, tcpi_last_data_sent) + sizeof info.tcpi_last_data_sent)
+    return std::nullopt;
+  return now - std::chrono::milliseconds(info.tcpi_last_data_sent);
+}
+
 }  // namespace
 
 int SendAll(int fd, const void* buf, int len, const std::atomic<bool>& closed, uint32_t timeoutMs) {
@@ -210,7 +224,10 @@ int SendAll(int fd, const void* buf, int len, const std::atomic<bool>& closed, u
     timespec wait{};
     if (timeoutMs != 0) {
       const auto timeout = std::chrono::milliseconds(timeoutMs);
-      const auto end = *stalledSince + timeout;
+      // The time counts from the last byte the peer took. The system's own
+      // buffer may have gone on taking ours for seconds after that, and a
+      // slow reader may free too little of it for this send to go on.
+      const auto end = LastDataOut(fd, now).value_or(*stalledSince) + timeout;
       if (now >= end) return -kTimedOut;
       wait = Duration(std::min<Clock::duration>(end - now, timeout / kProgressChecksPerTimeout));
     }
