@@ -101,7 +101,8 @@ void BM_IdleViewerWakeups(benchmark::State& st) {
   // The first sweep sends the whole screen; once a second passes with
   // nothing more (20 rows' pauses), the screen has gone out.
   long firstSweep = 0;
-  while (std::optional<test::ServerMessage> m = viewer.Next(milliseconds(1000))) firstSweep += long(m->rects.size());
+  while (std::optional<test::ServerMessage> m = viewer.Next(milliseconds(1000)))
+    firstSweep += long(m->rects.size());
   if (firstSweep == 0) {
     st.SkipWithError("the first sweep sent nothing");
     return;

@@ -66,16 +66,16 @@ class CSendThread {
   std::atomic<bool> m_orientationChanged;  // set by the send thread when it ends on a turn
   std::atomic<HANDLE> m_thread;     // the thread last started
   // Set with m_orientationChanged, so that the client-message loop, which
-  // waits on it together with the viewer's socket, wakes at once; reset by
-  // Start and by the loop when it restarts the thread. Manual reset.
+  // waits on it together with the viewer's socket, wakes at once; reset
+  // whenever a send thread is started. Manual reset.
   HANDLE m_turnEvent;
   // The screen size this viewer was last told, in ServerInit or ScreenSize,
   // as one pair: a reader on another thread never sees the width of one
   // and the height of the other. A send thread whose geometry differs tells
   // the viewer first; no rectangle reaches outside it, and pointer
-  // positions are scaled by it.
-  // Aligned to its size, so that every compiler reads and writes it in one
-  // instruction rather than through a library call.
+  // positions are scaled by it. Aligned to its size, so that every compiler
+  // reads and writes it in one instruction rather than through a library
+  // call.
   struct alignas(8) ScreenSize {
     int width;
     int height;
