@@ -202,12 +202,13 @@ int SendAll(int fd, const void* buf, int len, const std::atomic<bool>& closed, u
   using Clock = std::chrono::steady_clock;
   const char* p = static_cast<const char*>(buf);
   int left = len;
-  // Set when a send finds no room, cleared by progress: no clock is read
-  // while the system takes every byte at once.
+  // Where the system does not say when the peer last took bytes, the wait
+  // counts from here instead: set when a send finds no room, cleared by
+  // progress. No clock is read while the system takes every byte at once.
   std::optional<Clock::time_point> stalledSince;
   while (left > 0) {
     // MSG_DONTWAIT: the wait for room is ours (below), so that its time-out
-    // counts from the last progress and not from each partial send.
+    // counts from the peer's last progress and not from each partial send.
     // MSG_NOSIGNAL: a viewer that has gone gives an error, never SIGPIPE.
     ssize_t n = ::send(fd, p, size_t(left), MSG_DONTWAIT | MSG_NOSIGNAL);
     if (n >= 0) {

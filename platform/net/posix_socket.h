@@ -22,8 +22,9 @@ int Accept(int fd, uint32_t* addrNet, uint16_t* portNet, const std::atomic<bool>
 int Connect(int fd, uint32_t addrNet, uint16_t portNet, const std::atomic<bool>& closed);
 int Recv(int fd, void* buf, int len, const std::atomic<bool>& closed);
 // Sends all len bytes on the blocking descriptor. Fails with WSAETIMEDOUT
-// once the system has taken no byte for timeoutMs (0: no limit), counted
-// from the last byte it took, however many partial sends the call makes.
+// once the peer has taken no byte for timeoutMs (0: no limit): counted from
+// the last data the system sent it, which may be before the call began,
+// however many partial sends the call makes.
 int SendAll(int fd, const void* buf, int len, const std::atomic<bool>& closed, uint32_t timeoutMs);
 int Shutdown(int fd, int how);  // how: 0 receive, 1 send, 2 both
 void ShutdownQuietly(int fd);   // wakes every thread blocked on fd

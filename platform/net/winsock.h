@@ -190,9 +190,9 @@ int recv(SOCKET s, char* buf, int len, int flags);
 int send(SOCKET s, const char* buf, int len, int flags);
 int shutdown(SOCKET s, int how);
 // SO_KEEPALIVE and SO_SNDTIMEO only; others fail with WSAENOPROTOOPT. A send
-// fails with WSAETIMEDOUT once no byte has gone out for SO_SNDTIMEO, counted
-// from the last byte that did (or from the call's start), however many
-// pieces the whole buffer takes; each byte taken starts the count again.
+// that must wait fails with WSAETIMEDOUT once the peer has taken no byte for
+// SO_SNDTIMEO, counted from the last data that went out to it (also before
+// the call began), however many pieces the whole buffer takes.
 int setsockopt(SOCKET s, int level, int optname, const char* optval, int optlen);
 int getsockopt(SOCKET s, int level, int optname, char* optval, int* optlen);
 // SIO_KEEPALIVE_VALS only (a tcp_keepalive in, nothing out), synchronous:
